@@ -1,0 +1,158 @@
+// Cost of the audio path: the transient shaper alone and the whole processBlock, per sample frame
+// and as a real-time factor (seconds of audio processed per second of CPU).
+//
+// Arguments of every case: sample rate (Hz), block size (samples), channels, settings
+// (0 = neutral, 1 = extreme: attack +100 %, sustain -100 %, speed 100 %), signal (0 = drums,
+// 1 = a hit decaying into the denormal range).
+
+#include "ParameterIds.h"
+#include "TransientShaper.h"
+#include "VorlanPulvexProcessor.h"
+#include "support/ProcessorFixtures.h"
+#include "support/TestSignals.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <vector>
+
+namespace
+{
+constexpr double signalSeconds = 4.0;
+
+struct Case
+{
+    double sampleRate;
+    int blockSize, channels;
+    bool extreme, denormal;
+
+    explicit Case(const benchmark::State& state)
+        : sampleRate(static_cast<double>(state.range(0))), blockSize(static_cast<int>(state.range(1))),
+          channels(static_cast<int>(state.range(2))), extreme(state.range(3) != 0), denormal(state.range(4) != 0)
+    {
+    }
+
+    // A loop of test material, one copy per channel, long enough that blocks run through it.
+    juce::AudioBuffer<float> material() const
+    {
+        const int length = static_cast<int>(sampleRate * signalSeconds);
+        juce::AudioBuffer<float> buffer(channels, length);
+        for (int c = 0; c < channels; ++c)
+        {
+            const auto signal = denormal ? TestSignals::decayIntoDenormals(length, sampleRate)
+                                         : TestSignals::drumLike(length, sampleRate, static_cast<unsigned>(c + 1));
+            buffer.copyFrom(c, 0, signal.data(), length);
+        }
+        return buffer;
+    }
+};
+
+void reportThroughput(benchmark::State& state, const Case& c)
+{
+    const double frames = static_cast<double>(state.iterations()) * c.blockSize;
+    state.counters["ns_per_frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_x"] = benchmark::Counter(frames / c.sampleRate, benchmark::Counter::kIsRate);
+}
+
+// The next block of the material, copied into the work buffer (both benchmarks pay this alike).
+void nextBlock(const juce::AudioBuffer<float>& material, juce::AudioBuffer<float>& work, int& position, int blockSize)
+{
+    if (position + blockSize > material.getNumSamples())
+        position = 0;
+    for (int ch = 0; ch < work.getNumChannels(); ++ch)
+        work.copyFrom(ch, 0, material, ch, position, blockSize);
+    position += blockSize;
+}
+
+void shaperAlone(benchmark::State& state)
+{
+    const Case c(state);
+    const auto material = c.material();
+    juce::AudioBuffer<float> work(c.channels, c.blockSize);
+
+    TransientShaper shaper;
+    shaper.speedFactor = c.extreme ? 2.0f : 1.0f;
+    shaper.prepare(c.sampleRate);
+    shaper.attackAmount = c.extreme ? 1.0f : 0.0f;
+    shaper.sustainAmount = c.extreme ? -1.0f : 0.0f;
+
+    const juce::ScopedNoDenormals noDenormals;
+    int position = 0;
+    for (auto _ : state)
+    {
+        nextBlock(material, work, position, c.blockSize);
+        float* left = work.getWritePointer(0);
+        float* right = c.channels > 1 ? work.getWritePointer(1) : nullptr;
+        for (int start = 0; start < c.blockSize; start += VorlanPulvexProcessor::chunkSize)
+            shaper.processSamples(left + start, right != nullptr ? right + start : nullptr,
+                                  std::min(VorlanPulvexProcessor::chunkSize, c.blockSize - start));
+        benchmark::DoNotOptimize(work.getReadPointer(0));
+    }
+    reportThroughput(state, c);
+}
+
+void wholeProcessBlock(benchmark::State& state)
+{
+    const Case c(state);
+    const auto material = c.material();
+    juce::AudioBuffer<float> work(c.channels, c.blockSize);
+    juce::MidiBuffer midi;
+
+    VorlanPulvexProcessor processor;
+    if (c.extreme)
+    {
+        setParameter(processor, ParamIds::attack, 100.0f);
+        setParameter(processor, ParamIds::sustain, -100.0f);
+        setParameter(processor, ParamIds::speed, 100.0f);
+    }
+    processor.prepareToPlay(c.sampleRate, c.blockSize);
+
+    HistoryPoint history[VorlanPulvexProcessor::maxHistoryRead];
+    int position = 0;
+    for (auto _ : state)
+    {
+        nextBlock(material, work, position, c.blockSize);
+        processor.processBlock(work, midi);
+        benchmark::DoNotOptimize(work.getReadPointer(0));
+
+        // Stands in for the editor, which drains the feed; rarely enough not to count.
+        if (position == c.blockSize)
+        {
+            state.PauseTiming();
+            while (processor.readHistory(history) > 0)
+            {
+            }
+            state.ResumeTiming();
+        }
+    }
+    reportThroughput(state, c);
+}
+
+void allCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({ "rate", "block", "ch", "extreme", "denormal" });
+    for (const int64_t rate : { 44100, 48000, 96000 })
+        for (const int64_t block : { 32, 128, 512, 2048 })
+            for (const int64_t channels : { 1, 2 })
+                for (const int64_t extreme : { 0, 1 })
+                    b->Args({ rate, block, channels, extreme, 0 });
+
+    // A decay into the denormal range, at the common setting.
+    for (const int64_t extreme : { 0, 1 })
+        b->Args({ 48000, 512, 2, extreme, 1 });
+}
+} // namespace
+
+BENCHMARK(shaperAlone)->Apply(allCases);
+BENCHMARK(wholeProcessBlock)->Apply(allCases);
+
+int main(int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,36 @@
+# Where JUCE comes from. By default an installed JUCE package (Debian's juce-modules-source, or any
+# JUCE installed with its CMake config; point CMAKE_PREFIX_PATH at it). PULVEX_JUCE_DIR takes a JUCE
+# source checkout instead, as used for release builds with JUCE 8 on Windows and macOS.
+set(PULVEX_JUCE_DIR "" CACHE PATH "A JUCE source checkout to build against instead of an installed JUCE")
+
+if(PULVEX_JUCE_DIR)
+    add_subdirectory("${PULVEX_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
+else()
+    find_package(JUCE CONFIG REQUIRED)
+endif()
+
+# JUCE's version, read from its core module header, so that options new in a later JUCE are passed
+# only to a JUCE that understands them. Both the installed package and a checkout set JUCE_MODULES_DIR.
+function(pulvex_detect_juce_version out_var)
+    set(header "${JUCE_MODULES_DIR}/juce_core/system/juce_StandardHeader.h")
+    if(NOT EXISTS "${header}")
+        message(FATAL_ERROR "JUCE's core header was not found at ${header}")
+    endif()
+    file(STRINGS "${header}" lines REGEX "#define JUCE_(MAJOR_VERSION|MINOR_VERSION|BUILDNUMBER) ")
+    string(REGEX MATCH "MAJOR_VERSION +([0-9]+)" _ "${lines}")
+    set(major "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "MINOR_VERSION +([0-9]+)" _ "${lines}")
+    set(minor "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "BUILDNUMBER +([0-9]+)" _ "${lines}")
+    set(${out_var} "${major}.${minor}.${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+pulvex_detect_juce_version(PULVEX_JUCE_VERSION)
+message(STATUS "Building against JUCE ${PULVEX_JUCE_VERSION}")
+
+# Makes a static library's JUCE include folders and definitions visible to what links it, without
+# also handing over the module sources (which would compile JUCE again in every consumer).
+function(pulvex_export_juce_usage target)
+    target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+endfunction()

@@ -1,0 +1,14 @@
+# PULVEX_SANITIZE=address (with undefined behaviour checks) or thread instruments the whole build,
+# JUCE included, so that a sanitizer sees every access.
+set(PULVEX_SANITIZE "" CACHE STRING "Sanitizer build: empty, address or thread")
+set_property(CACHE PULVEX_SANITIZE PROPERTY STRINGS "" address thread)
+
+if(PULVEX_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(PULVEX_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(PULVEX_SANITIZE)
+    message(FATAL_ERROR "PULVEX_SANITIZE must be empty, address or thread")
+endif()

@@ -1,0 +1,181 @@
+#include "VorlanPulvexProcessor.h"
+
+#include "OutputMix.h"
+#include "ParameterIds.h"
+#include "StateBlob.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int parameterVersion = 1;
+constexpr float speedChangeThreshold = 1e-4f; // smaller moves of the speed factor keep the coefficients
+
+std::unique_ptr<juce::AudioParameterFloat> makePercentParameter(const char* id, const char* name,
+                                                                float minimum, float defaultValue)
+{
+    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID { id, parameterVersion }, name,
+                                                       juce::NormalisableRange<float>(minimum, 100.0f, 1.0f, 1.0f),
+                                                       defaultValue,
+                                                       juce::AudioParameterFloatAttributes().withLabel("%"));
+}
+
+// speed 0 … 100 % maps to a factor of 0.5 … 2 on the time constants, 1 at 50 %.
+float speedFactorFor(float speedPercent) noexcept
+{
+    const float s = std::clamp(speedPercent * 0.01f, 0.0f, 1.0f);
+    return std::pow(2.0f, (s - 0.5f) * 2.0f);
+}
+
+float trimGainFor(float trimDb) noexcept
+{
+    return juce::Decibels::decibelsToGain(trimDb);
+}
+
+float bypassTargetFor(float bypassValue) noexcept
+{
+    return bypassValue > 0.5f ? 1.0f : 0.0f;
+}
+} // namespace
+
+VorlanPulvexProcessor::VorlanPulvexProcessor()
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters(*this, nullptr, "PARAMETERS", createParameterLayout()),
+      attackValue(*parameters.getRawParameterValue(ParamIds::attack)),
+      sustainValue(*parameters.getRawParameterValue(ParamIds::sustain)),
+      speedValue(*parameters.getRawParameterValue(ParamIds::speed)),
+      outputTrimValue(*parameters.getRawParameterValue(ParamIds::outputTrim)),
+      bypassValue(*parameters.getRawParameterValue(ParamIds::bypass))
+{
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout VorlanPulvexProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add(makePercentParameter(ParamIds::attack, "Attack", -100.0f, 0.0f));
+    layout.add(makePercentParameter(ParamIds::sustain, "Sustain", -100.0f, 0.0f));
+    layout.add(makePercentParameter(ParamIds::speed, "Speed", 0.0f, 50.0f));
+    layout.add(std::make_unique<juce::AudioParameterFloat>(
+        juce::ParameterID { ParamIds::outputTrim, parameterVersion }, "Output",
+        juce::NormalisableRange<float>(-24.0f, 12.0f, 0.1f, 1.0f), 0.0f,
+        juce::AudioParameterFloatAttributes().withLabel("dB")));
+    layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID { ParamIds::bypass, parameterVersion },
+                                                          "Bypass", false));
+    return layout;
+}
+
+const juce::String VorlanPulvexProcessor::getName() const
+{
+    return "VorlanLabs Pulvex";
+}
+
+// VST3 validators reject a program list whose only program has no name.
+const juce::String VorlanPulvexProcessor::getProgramName(int)
+{
+    return "Default";
+}
+
+bool VorlanPulvexProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == output;
+}
+
+void VorlanPulvexProcessor::prepareToPlay(double sampleRate, int)
+{
+    shaper.prepare(sampleRate);
+    trimGain.reset(sampleRate, trimRampSeconds);
+    trimGain.setCurrentAndTargetValue(trimGainFor(outputTrimValue.load()));
+    bypassMix.reset(sampleRate, bypassRampSeconds);
+    bypassMix.setCurrentAndTargetValue(bypassTargetFor(bypassValue.load()));
+    analysisFifo.reset();
+}
+
+void VorlanPulvexProcessor::updateShaperSettings() noexcept
+{
+    const float speedFactor = speedFactorFor(speedValue.load());
+    shaper.sustainAmount = std::clamp(sustainValue.load() * 0.01f, -1.0f, 1.0f);
+    shaper.attackAmount = std::clamp(attackValue.load() * 0.01f, -1.0f, 1.0f);
+
+    if (std::abs(speedFactor - shaper.speedFactor) > speedChangeThreshold)
+    {
+        shaper.speedFactor = speedFactor;
+        shaper.updateCoefficients();
+    }
+}
+
+void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    if (numSamples <= 0 || numChannels < 1)
+        return;
+
+    float* left = buffer.getWritePointer(0);
+    float* right = numChannels >= 2 ? buffer.getWritePointer(1) : nullptr;
+
+    updateShaperSettings();
+    trimGain.setTargetValue(trimGainFor(outputTrimValue.load()));
+    bypassMix.setTargetValue(bypassTargetFor(bypassValue.load()));
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int n = std::min(chunkSize, numSamples - start);
+        float* chunkLeft = left + start;
+        float* chunkRight = right != nullptr ? right + start : nullptr;
+
+        float dryLeft[chunkSize];
+        float dryRight[chunkSize];
+        std::copy_n(chunkLeft, n, dryLeft);
+        if (chunkRight != nullptr)
+            std::copy_n(chunkRight, n, dryRight);
+
+        shaper.processSamples(chunkLeft, chunkRight, n);
+        applyTrimAndBypass(trimGain, bypassMix, chunkLeft, chunkRight, dryLeft, dryRight, n);
+        analysisFifo.push({ shaper.fastLevelDb, shaper.gainDb });
+    }
+
+    outputLevelDb.store(juce::Decibels::gainToDecibels(buffer.getMagnitude(0, numSamples)));
+}
+
+int VorlanPulvexProcessor::readHistory(HistoryPoint* destination) noexcept
+{
+    return analysisFifo.read(destination, maxHistoryRead);
+}
+
+juce::AudioProcessorEditor* VorlanPulvexProcessor::createEditor()
+{
+    return nullptr;
+}
+
+bool VorlanPulvexProcessor::hasEditor() const
+{
+    return false;
+}
+
+void VorlanPulvexProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    if (const auto xml = parameters.copyState().createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void VorlanPulvexProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary(data, sizeInBytes))
+    {
+        StateBlob::replaceUnusableValues(*xml, parameters);
+        parameters.replaceState(juce::ValueTree::fromXml(*xml));
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VorlanPulvexProcessor();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "AnalysisFifo.h"
+#include "HistoryPoint.h"
+#include "TransientShaper.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class VorlanPulvexProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int chunkSize = 128;      // samples per shaper sub-block and per analysis record
+    static constexpr int maxHistoryRead = 256; // records one readHistory call delivers at most
+    static constexpr double trimRampSeconds = 0.05;
+    static constexpr double bypassRampSeconds = 0.02;
+
+    VorlanPulvexProcessor();
+    ~VorlanPulvexProcessor() override = default;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override;
+    void changeProgramName(int, const juce::String&) override {}
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    // Message thread: copies up to maxHistoryRead pending analysis records, oldest first.
+    int readHistory(HistoryPoint* destination) noexcept;
+
+    // Read-only view of the detector's settings and state, for inspection outside the audio thread.
+    const TransientShaper& getShaper() const noexcept { return shaper; }
+
+    juce::AudioProcessorValueTreeState parameters;
+    std::atomic<float> outputLevelDb { -100.0f }; // output peak of the last block in dBFS
+
+private:
+    void updateShaperSettings() noexcept;
+
+    TransientShaper shaper;
+    juce::SmoothedValue<float> trimGain { 0.0f };
+    juce::SmoothedValue<float> bypassMix { 0.0f };
+    AnalysisFifo analysisFifo;
+
+    // The parameters' live values, looked up once so that the audio thread never searches by ID.
+    std::atomic<float>& attackValue;
+    std::atomic<float>& sustainValue;
+    std::atomic<float>& speedValue;
+    std::atomic<float>& outputTrimValue;
+    std::atomic<float>& bypassValue;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VorlanPulvexProcessor)
+};

@@ -1,0 +1,47 @@
+#include "AnalysisFifo.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+// One producer and one consumer at full speed: every record that arrives is complete, in order,
+// and nothing arrives twice. Records the producer pushes into a full ring are dropped, so the
+// producer waits for room (as an audio thread would not) to make every record arrive.
+TEST(AnalysisFifoConcurrency, ProducerAndConsumerKeepOrderAndContent)
+{
+    constexpr int total = 400000;
+    AnalysisFifo fifo;
+    std::atomic<bool> failed { false };
+
+    std::thread producer([&] {
+        for (int i = 0; i < total; ++i)
+        {
+            while (fifo.getNumReady() >= AnalysisFifo::historyCapacity - 1 && ! failed)
+                std::this_thread::yield();
+            fifo.push({ static_cast<float>(i), static_cast<float>(i % 25) - 12.0f });
+        }
+    });
+
+    int expected = 0;
+    HistoryPoint buffer[256];
+    while (expected < total && ! failed)
+    {
+        const int n = fifo.read(buffer, 256);
+        for (int k = 0; k < n; ++k, ++expected)
+            if (buffer[k].levelDb != static_cast<float>(expected)
+                || buffer[k].gainDb != static_cast<float>(expected % 25) - 12.0f)
+            {
+                ADD_FAILURE() << "record " << expected << " arrived as {" << buffer[k].levelDb << ", "
+                              << buffer[k].gainDb << "}";
+                failed = true;
+                break;
+            }
+        if (n == 0)
+            std::this_thread::yield();
+    }
+
+    producer.join();
+    EXPECT_EQ(expected, total);
+    EXPECT_EQ(fifo.read(buffer, 256), 0);
+}

@@ -1,0 +1,210 @@
+#include "ParameterIds.h"
+#include "VorlanPulvexProcessor.h"
+#include "support/ProcessorFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace
+{
+const char* const freshXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"attack\" value=\"0.0\"/>"
+    "<PARAM id=\"bypass\" value=\"0.0\"/><PARAM id=\"outputTrim\" value=\"0.0\"/>"
+    "<PARAM id=\"speed\" value=\"50.0\"/><PARAM id=\"sustain\" value=\"0.0\"/></PARAMETERS>";
+
+const char* const allIds[] = { ParamIds::attack, ParamIds::sustain, ParamIds::speed, ParamIds::outputTrim,
+                               ParamIds::bypass };
+
+// Builds a blob as the host stores it: magic, 32-bit little-endian length, text, zero byte.
+juce::MemoryBlock blobWithLength(const std::string& text, std::uint32_t lengthField, const char* magic = "VC2!")
+{
+    juce::MemoryBlock block;
+    block.append(magic, 4);
+    const unsigned char length[4] = { static_cast<unsigned char>(lengthField), static_cast<unsigned char>(lengthField >> 8),
+                                      static_cast<unsigned char>(lengthField >> 16), static_cast<unsigned char>(lengthField >> 24) };
+    block.append(length, 4);
+    block.append(text.data(), text.size());
+    block.append("", 1);
+    return block;
+}
+
+juce::MemoryBlock blob(const std::string& text)
+{
+    return blobWithLength(text, static_cast<std::uint32_t>(text.size()));
+}
+
+std::string document(const std::string& params, const std::string& root = "PARAMETERS")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + root + ">" + params + "</" + root + ">";
+}
+
+std::string param(const std::string& id, const std::string& value)
+{
+    return "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
+}
+
+// A processor whose parameters all differ from their defaults, to see what a restore changes.
+void setNonDefaultValues(VorlanPulvexProcessor& processor)
+{
+    setParameter(processor, ParamIds::attack, 40.0f);
+    setParameter(processor, ParamIds::sustain, -25.0f);
+    setParameter(processor, ParamIds::speed, 80.0f);
+    setParameter(processor, ParamIds::outputTrim, -3.5f);
+    setParameter(processor, ParamIds::bypass, 1.0f);
+}
+
+void expectNonDefaultValues(VorlanPulvexProcessor& processor)
+{
+    EXPECT_EQ(parameterValue(processor, ParamIds::attack), 40.0f);
+    EXPECT_EQ(parameterValue(processor, ParamIds::sustain), -25.0f);
+    EXPECT_EQ(parameterValue(processor, ParamIds::speed), 80.0f);
+    EXPECT_FLOAT_EQ(parameterValue(processor, ParamIds::outputTrim), -3.5f);
+    EXPECT_EQ(parameterValue(processor, ParamIds::bypass), 1.0f);
+}
+
+void restore(VorlanPulvexProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+}
+} // namespace
+
+TEST(ProcessorState, FreshInstanceWritesTheExactBlob)
+{
+    VorlanPulvexProcessor processor;
+    const auto block = savedState(processor);
+    ASSERT_EQ(block.getSize(), 238u);
+
+    const auto* bytes = static_cast<const unsigned char*>(block.getData());
+    EXPECT_EQ(std::memcmp(bytes, "VC2!", 4), 0);
+    EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24, 229);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 8), 229), freshXml);
+    EXPECT_EQ(bytes[237], 0);
+}
+
+TEST(ProcessorState, RoundTripRestoresEveryValueAndKeepsDocumentOrder)
+{
+    VorlanPulvexProcessor source;
+    setNonDefaultValues(source);
+    const auto block = savedState(source);
+    EXPECT_NE(block.toString().indexOf("value=\"-3.5\""), -1) << block.toString();
+
+    VorlanPulvexProcessor restored;
+    restore(restored, block);
+    expectNonDefaultValues(restored);
+    EXPECT_EQ(savedState(restored), block);
+
+    // A partial document keeps its order and gets the missing parameters appended by ID.
+    VorlanPulvexProcessor partial;
+    restore(partial, blob(document(param("speed", "20.0") + param("attack", "-5.0"))));
+    EXPECT_EQ(parameterValue(partial, ParamIds::speed), 20.0f);
+    EXPECT_EQ(parameterValue(partial, ParamIds::attack), -5.0f);
+    const auto text = savedState(partial).toString();
+    EXPECT_LT(text.indexOf("\"speed\""), text.indexOf("\"attack\""));
+    EXPECT_LT(text.indexOf("\"attack\""), text.indexOf("\"bypass\""));
+    EXPECT_LT(text.indexOf("\"bypass\""), text.indexOf("\"sustain\""));
+}
+
+TEST(ProcessorState, RefusedBlobsLeaveEveryValueStanding)
+{
+    const std::string good = document(param("attack", "90.0"));
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+    };
+    const Case cases[] = {
+        { "empty", juce::MemoryBlock() },
+        { "eight bytes", juce::MemoryBlock(blob(good).getData(), 8) },
+        { "wrong magic", blobWithLength(good, static_cast<std::uint32_t>(good.size()), "VC1!") },
+        { "length zero", blobWithLength(good, 0) },
+        { "length 0x80000000", blobWithLength(good, 0x80000000u) },
+        { "length 0xFFFFFFFF", blobWithLength(good, 0xFFFFFFFFu) },
+        { "not XML", blob("this is not a document") },
+        { "truncated XML", blob(good.substr(0, good.size() / 2)) },
+        { "binary garbage", blob(std::string("\xff\xfe\x00\x01<\x80\x81", 7)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        VorlanPulvexProcessor processor;
+        setNonDefaultValues(processor);
+        restore(processor, c.block);
+        SCOPED_TRACE(c.what);
+        expectNonDefaultValues(processor);
+    }
+}
+
+TEST(ProcessorState, LengthFieldBeyondTheDataUsesTheBytesPresent)
+{
+    VorlanPulvexProcessor processor;
+    restore(processor, blobWithLength(document(param("sustain", "-60.0")), 100000));
+    EXPECT_EQ(parameterValue(processor, ParamIds::sustain), -60.0f);
+}
+
+TEST(ProcessorState, AnotherRootNameStillReplacesTheState)
+{
+    VorlanPulvexProcessor processor;
+    restore(processor, blob(document(param("outputTrim", "6.5") + param("nonsense", "3"), "SOMETHING")));
+    EXPECT_FLOAT_EQ(parameterValue(processor, ParamIds::outputTrim), 6.5f);
+}
+
+// Damaged or crafted values: each parameter ends finite and inside its range; a value that is not
+// a finite number leaves that parameter as it was.
+TEST(ProcessorState, HostileValuesNeverLeaveAParameterOutsideItsRange)
+{
+    struct Case
+    {
+        const char* value;
+        bool keepsPrevious;
+    };
+    const Case cases[] = {
+        { "nan", true }, { "NaN", true }, { "inf", true }, { "-inf", true }, { "1e999", true },
+        { "-1e999", true }, { "1e30", false }, { "-1e30", false }, { "abc", false }, { "", false },
+        { "12abc", false }, { "0x7fc00000", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("value \"") + c.value + "\"");
+        std::string params;
+        for (const auto* id : allIds)
+            params += param(id, c.value);
+
+        VorlanPulvexProcessor processor;
+        setNonDefaultValues(processor);
+        restore(processor, blob(document(params)));
+
+        for (const auto* id : allIds)
+        {
+            auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(processor.parameters.getParameter(id));
+            const float value = parameterValue(processor, id);
+            EXPECT_TRUE(std::isfinite(value)) << id;
+            EXPECT_GE(value, parameter->getNormalisableRange().start) << id;
+            EXPECT_LE(value, parameter->getNormalisableRange().end) << id;
+            EXPECT_TRUE(std::isfinite(parameter->getValue())) << id;
+        }
+        if (c.keepsPrevious)
+            expectNonDefaultValues(processor);
+
+        // What is saved afterwards restores to the same values.
+        VorlanPulvexProcessor again;
+        restore(again, savedState(processor));
+        for (const auto* id : allIds)
+            EXPECT_EQ(parameterValue(again, id), parameterValue(processor, id)) << id;
+    }
+}
+
+TEST(ProcessorState, UnknownAndRepeatedIdsAreHarmless)
+{
+    VorlanPulvexProcessor processor;
+    setNonDefaultValues(processor);
+    restore(processor, blob(document(param("volume", "5") + param("attack", "10.0") + param("attack", "-70.0") +
+                                     "<PARAM value=\"3\"/><OTHER id=\"speed\" value=\"inf\"/>")));
+
+    const float attack = parameterValue(processor, ParamIds::attack);
+    EXPECT_TRUE(attack == 10.0f || attack == -70.0f) << attack;
+    EXPECT_EQ(parameterValue(processor, ParamIds::speed), 80.0f) << "a non-finite value under any tag is ignored";
+}

@@ -1,0 +1,274 @@
+#include "TransientShaper.h"
+#include "support/ReferenceShaper.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+TransientShaper preparedShaper(double sampleRate, float attack, float sustain, float speedFactor = 1.0f)
+{
+    TransientShaper shaper;
+    shaper.speedFactor = speedFactor;
+    shaper.prepare(sampleRate);
+    shaper.attackAmount = attack;
+    shaper.sustainAmount = sustain;
+    return shaper;
+}
+
+// Runs the signal through in sub-blocks of 128 samples, as the block processing does, and
+// returns the applied gain per sample in dB (NaN where the input is zero).
+std::vector<float> appliedGainDb(TransientShaper& shaper, const std::vector<float>& input)
+{
+    std::vector<float> audio = input;
+    for (size_t start = 0; start < audio.size(); start += 128)
+        shaper.processSamples(audio.data() + start, nullptr, static_cast<int>(std::min<size_t>(128, audio.size() - start)));
+
+    std::vector<float> gains(audio.size());
+    for (size_t i = 0; i < audio.size(); ++i)
+        gains[i] = input[i] != 0.0f ? 20.0f * std::log10(audio[i] / input[i]) : NAN;
+    return gains;
+}
+
+float maxOver(const std::vector<float>& values, size_t from, size_t to)
+{
+    float result = -1000.0f;
+    for (size_t i = from; i < to; ++i)
+        if (! std::isnan(values[i]))
+            result = std::max(result, values[i]);
+    return result;
+}
+
+float minOver(const std::vector<float>& values, size_t from, size_t to)
+{
+    float result = 1000.0f;
+    for (size_t i = from; i < to; ++i)
+        if (! std::isnan(values[i]))
+            result = std::min(result, values[i]);
+    return result;
+}
+} // namespace
+
+TEST(TransientShaper, CoefficientsFollowTimeConstantsSpeedAndRate)
+{
+    const TransientShaper normal = preparedShaper(48000.0, 0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(normal.fastAttackCoeff, 1.0 - std::exp(-1.0 / 24.0), 1e-7);
+    EXPECT_NEAR(normal.slowReleaseCoeff, 1.0 - std::exp(-1.0 / (0.180 * 48000.0)), 1e-9);
+
+    // Speed factor 2 halves every time constant, as halving the sample rate would.
+    const TransientShaper fast = preparedShaper(48000.0, 0.0f, 0.0f, 2.0f);
+    const TransientShaper slowRate = preparedShaper(24000.0, 0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(fast.gainSmoothingCoeff, 1.0 - std::exp(-2.0 / (0.0008 * 48000.0)), 1e-7);
+    EXPECT_FLOAT_EQ(fast.fastReleaseCoeff, slowRate.fastReleaseCoeff);
+}
+
+TEST(TransientShaper, PrepareClearsStateButKeepsInputs)
+{
+    TransientShaper shaper = preparedShaper(48000.0, 0.7f, -0.3f, 1.5f);
+    auto signal = TestSignals::drumLike(4800, 48000.0);
+    shaper.processSamples(signal.data(), nullptr, 128);
+    ASSERT_NE(shaper.fastEnvelope, 0.0f);
+
+    shaper.prepare(44100.0);
+    EXPECT_EQ(shaper.fastEnvelope, 0.0f);
+    EXPECT_EQ(shaper.slowEnvelope, 0.0f);
+    EXPECT_EQ(shaper.gainDb, 0.0f);
+    EXPECT_EQ(shaper.fastLevelDb, -120.0f);
+    EXPECT_EQ(shaper.sampleRate, 44100.0);
+    EXPECT_EQ(shaper.attackAmount, 0.7f);
+    EXPECT_EQ(shaper.sustainAmount, -0.3f);
+    EXPECT_EQ(shaper.speedFactor, 1.5f);
+}
+
+TEST(TransientShaper, NeutralAmountsLeaveTheSignalUntouched)
+{
+    TransientShaper shaper = preparedShaper(48000.0, 0.0f, 0.0f);
+    const auto input = TestSignals::drumLike(48000, 48000.0);
+    auto left = input;
+    auto right = TestSignals::drumLike(48000, 48000.0, 7);
+    const auto rightInput = right;
+
+    for (size_t start = 0; start < input.size(); start += 128)
+        shaper.processSamples(left.data() + start, right.data() + start, 128);
+
+    EXPECT_EQ(left, input);
+    EXPECT_EQ(right, rightInput);
+    EXPECT_EQ(shaper.gainDb, 0.0f);
+}
+
+TEST(TransientShaper, SilenceKeepsUnityGainAndReadsMinus100Db)
+{
+    TransientShaper shaper = preparedShaper(48000.0, 1.0f, -1.0f);
+    std::vector<float> silence(48000, 0.0f);
+    for (size_t start = 0; start < silence.size(); start += 128)
+        shaper.processSamples(silence.data() + start, nullptr, 128);
+
+    EXPECT_EQ(shaper.gainDb, 0.0f);
+    EXPECT_FLOAT_EQ(shaper.fastLevelDb, -100.0f);
+    EXPECT_TRUE(std::all_of(silence.begin(), silence.end(), [](float x) { return x == 0.0f; }));
+}
+
+// A hit after silence: its first milliseconds are raised (attack > 0) or lowered (attack < 0) by
+// up to 12 dB and no more, whatever the hit's level; the sustain amount acts on the decay.
+TEST(TransientShaper, AttackAndSustainShapeABurstWithinTwelveDecibels)
+{
+    constexpr double rate = 48000.0;
+    constexpr size_t silence = 4800, onsetEnd = silence + 480; // the first 10 ms of the burst
+
+    for (const float amplitude : { 1.0f, 0.01f })
+    {
+        SCOPED_TRACE("burst amplitude " + std::to_string(amplitude));
+        const auto burst = TestSignals::burstAfterSilence(static_cast<int>(silence), 24000, amplitude, rate);
+
+        TransientShaper raise = preparedShaper(rate, 1.0f, 0.0f);
+        const auto raised = appliedGainDb(raise, burst);
+        EXPECT_GT(maxOver(raised, silence, onsetEnd), 6.0f);
+        EXPECT_LE(maxOver(raised, 0, raised.size()), 12.0f + 1e-4f);
+
+        TransientShaper lower = preparedShaper(rate, -1.0f, 0.0f);
+        const auto lowered = appliedGainDb(lower, burst);
+        EXPECT_LT(minOver(lowered, silence, onsetEnd), -6.0f);
+        EXPECT_GE(minOver(lowered, 0, lowered.size()), -12.0f - 1e-4f);
+    }
+
+    // After the burst ends, the tail of a decaying hit is raised by a positive sustain.
+    const auto hit = TestSignals::decayIntoDenormals(48000, rate);
+    TransientShaper sustain = preparedShaper(rate, 0.0f, 1.0f);
+    const auto tail = appliedGainDb(sustain, hit);
+    EXPECT_GT(minOver(tail, 4800, 9600), 1.0f);
+    EXPECT_LE(maxOver(tail, 0, tail.size()), 12.0f + 1e-4f);
+}
+
+// The gain law at fixed envelopes: the level weight fades the effect in between -75 and -55 dB of
+// slow level, and the limit applies before the weight.
+TEST(TransientShaper, GainLawWeightsByLevelAndLimits)
+{
+    struct Case
+    {
+        float slowLevelDb, differenceDb, attack, sustain, expectedGainDb;
+    };
+    const Case cases[] = {
+        { -80.0f, 10.0f, 1.0f, 0.0f, 0.0f },    // below the floor: nothing
+        { -65.0f, 10.0f, 1.0f, 0.0f, 5.0f },    // half way: half the gain
+        { -50.0f, 10.0f, 1.0f, 0.0f, 10.0f },   // full effect
+        { -50.0f, 10.0f, -0.5f, 0.0f, -5.0f },  // negative attack lowers onsets
+        { -50.0f, 20.0f, 1.0f, 0.0f, 12.0f },   // limited to +12 dB
+        { -65.0f, 20.0f, 1.0f, 0.0f, 6.0f },    // limit first, then the weight
+        { -50.0f, -8.0f, 0.0f, 1.0f, 8.0f },    // a tail raised by sustain
+        { -50.0f, -30.0f, 0.0f, -1.0f, -12.0f },// a tail lowered, limited
+        { -50.0f, -8.0f, 1.0f, 0.0f, 0.0f },    // attack does not act on tails
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("slow " + std::to_string(c.slowLevelDb) + " dB, difference " + std::to_string(c.differenceDb) + " dB");
+        TransientShaper shaper;
+        // Frozen followers and instant smoothing expose the target gain of one sample.
+        shaper.fastAttackCoeff = shaper.fastReleaseCoeff = shaper.slowAttackCoeff = shaper.slowReleaseCoeff = 0.0f;
+        shaper.gainSmoothingCoeff = 1.0f;
+        shaper.slowEnvelope = std::pow(10.0f, c.slowLevelDb / 10.0f);
+        shaper.fastEnvelope = shaper.slowEnvelope * std::pow(10.0f, c.differenceDb / 10.0f);
+        shaper.attackAmount = c.attack;
+        shaper.sustainAmount = c.sustain;
+
+        float sample = 0.5f;
+        shaper.processSamples(&sample, nullptr, 1);
+        EXPECT_NEAR(shaper.gainDb, c.expectedGainDb, 2e-3f);
+        EXPECT_NEAR(20.0f * std::log10(sample / 0.5f), c.expectedGainDb, 2e-3f);
+    }
+}
+
+TEST(TransientShaper, StereoUsesTheLouderChannelAndOneGainForBoth)
+{
+    const auto drums = TestSignals::drumLike(24000, 48000.0);
+
+    TransientShaper mono = preparedShaper(48000.0, 0.8f, -0.6f);
+    auto monoOut = drums;
+    TransientShaper stereo = preparedShaper(48000.0, 0.8f, -0.6f);
+    auto left = drums, right = drums;
+    TransientShaper oneSided = preparedShaper(48000.0, 0.8f, -0.6f);
+    auto silentLeft = std::vector<float>(drums.size(), 0.0f), loudRight = drums;
+
+    for (size_t start = 0; start < drums.size(); start += 128)
+    {
+        mono.processSamples(monoOut.data() + start, nullptr, 128);
+        stereo.processSamples(left.data() + start, right.data() + start, 128);
+        oneSided.processSamples(silentLeft.data() + start, loudRight.data() + start, 128);
+    }
+
+    EXPECT_EQ(monoOut, left) << "mono and stereo with identical channels must agree";
+    EXPECT_EQ(left, right);
+    EXPECT_EQ(loudRight, monoOut) << "a silent channel must not weaken the detector";
+}
+
+TEST(TransientShaper, RecoversFromNonFiniteInput)
+{
+    TransientShaper shaper = preparedShaper(48000.0, 1.0f, 1.0f);
+    auto signal = TestSignals::drumLike(1024, 48000.0);
+    signal[5] = NAN;
+    signal[300] = INFINITY;
+
+    for (size_t start = 0; start < signal.size(); start += 128)
+        shaper.processSamples(signal.data() + start, nullptr, 128);
+
+    EXPECT_TRUE(std::isfinite(shaper.fastEnvelope));
+    EXPECT_TRUE(std::isfinite(shaper.gainDb));
+    for (size_t i = 384; i < signal.size(); ++i)
+        ASSERT_TRUE(std::isfinite(signal[i])) << "sample " << i << " after the bad input's sub-block";
+}
+
+// The optimised processing against the plain per-sample law, on long varied material: the
+// envelopes agree exactly and the applied gain within 1e-4 dB.
+struct ReferenceCase
+{
+    double sampleRate;
+    float attack, sustain, speedFactor;
+    bool stereo;
+    int runLength;
+};
+
+class ShaperMatchesReference : public testing::TestWithParam<ReferenceCase>
+{
+};
+
+TEST_P(ShaperMatchesReference, OnDrumsAndDecays)
+{
+    const auto& c = GetParam();
+    const int length = static_cast<int>(c.sampleRate * 4);
+    auto drums = TestSignals::drumLike(length, c.sampleRate, 3);
+    const auto decay = TestSignals::decayIntoDenormals(length / 4, c.sampleRate);
+    std::copy(decay.begin(), decay.end(), drums.begin() + length / 2);
+    const auto other = TestSignals::drumLike(length, c.sampleRate, 11);
+
+    auto fastLeft = drums, fastRight = other, refLeft = drums, refRight = other;
+    TransientShaper fast = preparedShaper(c.sampleRate, c.attack, c.sustain, c.speedFactor);
+    TransientShaper reference = fast;
+
+    for (int start = 0; start < length; start += c.runLength)
+    {
+        const int n = std::min(c.runLength, length - start);
+        fast.processSamples(fastLeft.data() + start, c.stereo ? fastRight.data() + start : nullptr, n);
+        referenceProcessSamples(reference, refLeft.data() + start, c.stereo ? refRight.data() + start : nullptr, n);
+        ASSERT_EQ(fast.fastEnvelope, reference.fastEnvelope) << "at sample " << start;
+        ASSERT_EQ(fast.slowEnvelope, reference.slowEnvelope) << "at sample " << start;
+        ASSERT_NEAR(fast.gainDb, reference.gainDb, 1e-4f) << "at sample " << start;
+        ASSERT_NEAR(fast.fastLevelDb, reference.fastLevelDb, 1e-4f) << "at sample " << start;
+    }
+
+    float worstDb = 0.0f;
+    for (int i = 0; i < length; ++i)
+        if (refLeft[static_cast<size_t>(i)] != 0.0f && std::isnormal(refLeft[static_cast<size_t>(i)]))
+            worstDb = std::max(worstDb, std::abs(20.0f * std::log10(fastLeft[static_cast<size_t>(i)] / refLeft[static_cast<size_t>(i)])));
+    EXPECT_LT(worstDb, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ShaperMatchesReference,
+                         testing::Values(ReferenceCase { 48000.0, 1.0f, 1.0f, 1.0f, true, 128 },
+                                         ReferenceCase { 44100.0, -1.0f, -1.0f, 0.5f, false, 128 },
+                                         ReferenceCase { 96000.0, 0.37f, -0.81f, 2.0f, true, 128 },
+                                         ReferenceCase { 48000.0, -0.6f, 0.45f, 1.3f, true, 37 },
+                                         ReferenceCase { 48000.0, 1.0f, 0.0f, 1.0f, false, 1000 }));

@@ -1,0 +1,47 @@
+#include "HostedPlugin.h"
+
+namespace HostedPlugin
+{
+juce::File bundle()
+{
+    return juce::File(PULVEX_VST3_BUNDLE);
+}
+
+std::unique_ptr<juce::PluginDescription> describe()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, bundle().getFullPathName());
+    if (found.size() != 1)
+        return nullptr;
+    return std::make_unique<juce::PluginDescription>(*found[0]);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> load(double sampleRate, int blockSize)
+{
+    const auto description = describe();
+    if (description == nullptr)
+        return nullptr;
+
+    juce::VST3PluginFormat format;
+    juce::String error;
+    return format.createInstanceFromDescription(*description, sampleRate, blockSize, error);
+}
+
+juce::uint32 vst3ParameterId(const char* id)
+{
+    juce::uint32 hash = 0;
+    for (const auto* c = id; *c != 0; ++c)
+        hash = hash * 31 + static_cast<unsigned char>(*c);
+    return hash & 0x7fffffffu;
+}
+
+juce::AudioProcessorParameter* parameterWithId(juce::AudioPluginInstance& plugin, juce::uint32 vst3Id)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
+            if (withId->getParameterID() == juce::String(vst3Id))
+                return parameter;
+    return nullptr;
+}
+} // namespace HostedPlugin
