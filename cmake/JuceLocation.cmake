@@ -34,3 +34,11 @@ function(pulvex_export_juce_usage target)
     target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
 endfunction()
+
+# Debian's JUCE uses the system's image libraries, which juce_add_* targets link for themselves; a
+# plain library that compiles JUCE's modules has to ask for them.
+function(pulvex_link_juce_system_libraries target)
+    if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+        target_link_libraries(${target} PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    endif()
+endfunction()

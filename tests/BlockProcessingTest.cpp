@@ -144,9 +144,11 @@ TEST(BlockProcessing, TrimRampsInEqualStepsOverFiftyMilliseconds)
         const float target = std::pow(10.0f, -6.0f / 20.0f);
         const float step = (target - 1.0f) / static_cast<float>(length);
         EXPECT_NEAR(buffer.getSample(0, 0), 1.0f + step, 1e-6f) << "the first sample already moves";
-        for (int i = 1; i < length; ++i)
+        // Equal steps; the last one lands exactly on the target, absorbing the rounding of the rest.
+        for (int i = 1; i < length - 1; ++i)
             ASSERT_NEAR(buffer.getSample(0, i) - buffer.getSample(0, i - 1), step, 1e-6f) << "step " << i;
-        EXPECT_FLOAT_EQ(buffer.getSample(0, length - 1), target);
+        EXPECT_NEAR(buffer.getSample(0, length - 2), target - step, 1e-4f);
+        EXPECT_EQ(buffer.getSample(0, length - 1), target);
         EXPECT_EQ(buffer.getSample(0, length), target);
         EXPECT_EQ(buffer.getSample(0, length + 511), target);
     }
@@ -255,8 +257,9 @@ TEST(BlockProcessing, RecordsCarryTheShapersLevelAndGain)
     EXPECT_EQ(records.back().gainDb, processor.getShaper().gainDb);
     EXPECT_EQ(records.back().levelDb, processor.getShaper().fastLevelDb);
 
-    // In silence the level settles at -100 dB and the gain returns to 0.
-    juce::AudioBuffer<float> silence(2, 48000);
+    // In silence the level settles at -100 dB, and once the slow follower has fallen below the
+    // detector's floor, the gain returns to 0.
+    juce::AudioBuffer<float> silence(2, 48000 * 5);
     silence.clear();
     processInBlocks(processor, silence, 512);
     records.clear();

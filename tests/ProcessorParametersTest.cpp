@@ -54,7 +54,7 @@ TEST(ProcessorParameters, FiveParametersWithTheirRangesDefaultsAndTexts)
 
         const auto defaultText = expected.defaultText != nullptr
                                      ? juce::String(expected.defaultText)
-                                     : juce::String(juce::TRANS("Off"));
+                                     : juce::String(TRANS("Off"));
         EXPECT_EQ(parameter->getCurrentValueAsText(), defaultText);
     }
 
@@ -73,7 +73,7 @@ TEST(ProcessorParameters, ValueTextsShowWholeNumbersAndOneDecimal)
     EXPECT_EQ(processor.parameters.getParameter(ParamIds::outputTrim)->getCurrentValueAsText(), "-3.5");
     EXPECT_EQ(processor.parameters.getParameter(ParamIds::attack)->getCurrentValueAsText(), "37");
     EXPECT_EQ(processor.parameters.getParameter(ParamIds::speed)->getCurrentValueAsText(), "100");
-    EXPECT_EQ(processor.parameters.getParameter(ParamIds::bypass)->getCurrentValueAsText(), juce::TRANS("On"));
+    EXPECT_EQ(processor.parameters.getParameter(ParamIds::bypass)->getCurrentValueAsText(), TRANS("On"));
 
     // Values snap to the parameter's step, and text parses as a plain number.
     auto* trim = processor.parameters.getParameter(ParamIds::outputTrim);

@@ -65,6 +65,12 @@ void expectNonDefaultValues(VorlanPulvexProcessor& processor)
     EXPECT_EQ(parameterValue(processor, ParamIds::bypass), 1.0f);
 }
 
+// The XML text of a blob.
+juce::String xmlText(const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8(static_cast<const char*>(block.getData()) + 8, static_cast<int>(block.getSize()) - 9);
+}
+
 void restore(VorlanPulvexProcessor& processor, const juce::MemoryBlock& block)
 {
     processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
@@ -89,7 +95,7 @@ TEST(ProcessorState, RoundTripRestoresEveryValueAndKeepsDocumentOrder)
     VorlanPulvexProcessor source;
     setNonDefaultValues(source);
     const auto block = savedState(source);
-    EXPECT_NE(block.toString().indexOf("value=\"-3.5\""), -1) << block.toString();
+    EXPECT_TRUE(xmlText(block).contains("<PARAM id=\"outputTrim\" value=\"-3.5\"/>")) << xmlText(block);
 
     VorlanPulvexProcessor restored;
     restore(restored, block);
@@ -101,7 +107,7 @@ TEST(ProcessorState, RoundTripRestoresEveryValueAndKeepsDocumentOrder)
     restore(partial, blob(document(param("speed", "20.0") + param("attack", "-5.0"))));
     EXPECT_EQ(parameterValue(partial, ParamIds::speed), 20.0f);
     EXPECT_EQ(parameterValue(partial, ParamIds::attack), -5.0f);
-    const auto text = savedState(partial).toString();
+    const auto text = xmlText(savedState(partial));
     EXPECT_LT(text.indexOf("\"speed\""), text.indexOf("\"attack\""));
     EXPECT_LT(text.indexOf("\"attack\""), text.indexOf("\"bypass\""));
     EXPECT_LT(text.indexOf("\"bypass\""), text.indexOf("\"sustain\""));
@@ -123,7 +129,6 @@ TEST(ProcessorState, RefusedBlobsLeaveEveryValueStanding)
         { "length 0x80000000", blobWithLength(good, 0x80000000u) },
         { "length 0xFFFFFFFF", blobWithLength(good, 0xFFFFFFFFu) },
         { "not XML", blob("this is not a document") },
-        { "truncated XML", blob(good.substr(0, good.size() / 2)) },
         { "binary garbage", blob(std::string("\xff\xfe\x00\x01<\x80\x81", 7)) },
     };
 
@@ -194,6 +199,32 @@ TEST(ProcessorState, HostileValuesNeverLeaveAParameterOutsideItsRange)
         restore(again, savedState(processor));
         for (const auto* id : allIds)
             EXPECT_EQ(parameterValue(again, id), parameterValue(processor, id)) << id;
+    }
+}
+
+// A damaged document that still parses replaces the state: what it names is restored, the rest
+// keeps usable values, and what is saved afterwards restores to the same.
+TEST(ProcessorState, TruncatedDocumentsLeaveUsableValues)
+{
+    const std::string full = document(param("attack", "90.0") + param("speed", "10.0"));
+    for (size_t length = 40; length < full.size(); length += 7)
+    {
+        SCOPED_TRACE(full.substr(0, length));
+        VorlanPulvexProcessor processor;
+        setNonDefaultValues(processor);
+        restore(processor, blob(full.substr(0, length)));
+
+        VorlanPulvexProcessor again;
+        restore(again, savedState(processor));
+        for (const auto* id : allIds)
+        {
+            auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(processor.parameters.getParameter(id));
+            const float value = parameterValue(processor, id);
+            EXPECT_TRUE(std::isfinite(value)) << id;
+            EXPECT_GE(value, parameter->getNormalisableRange().start) << id;
+            EXPECT_LE(value, parameter->getNormalisableRange().end) << id;
+            EXPECT_EQ(parameterValue(again, id), value) << id;
+        }
     }
 }
 

@@ -49,12 +49,12 @@ TEST(RealtimeSafety, ProcessBlockNeverAllocatesOrLocks)
 
         RealtimeGuard::clear();
         size_t position = 0;
-        for (int block = 0; block < 2000; ++block)
+        for (int blockIndex = 0; blockIndex < 2000; ++blockIndex)
         {
             // The host moves parameters from its own threads; here, between blocks.
-            if (block % 3 == 0)
+            if (blockIndex % 3 == 0)
             {
-                auto* parameter = processor.parameters.getParameter(ids[static_cast<size_t>(block / 3) % 5]);
+                auto* parameter = processor.parameters.getParameter(ids[static_cast<size_t>(blockIndex / 3) % 5]);
                 parameter->setValueNotifyingHost(unit(rng));
             }
 

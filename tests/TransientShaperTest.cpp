@@ -21,7 +21,7 @@ TransientShaper preparedShaper(double sampleRate, float attack, float sustain, f
 }
 
 // Runs the signal through in sub-blocks of 128 samples, as the block processing does, and
-// returns the applied gain per sample in dB (NaN where the input is zero).
+// returns the applied gain per sample in dB (NaN where the input is zero or denormal).
 std::vector<float> appliedGainDb(TransientShaper& shaper, const std::vector<float>& input)
 {
     std::vector<float> audio = input;
@@ -30,7 +30,7 @@ std::vector<float> appliedGainDb(TransientShaper& shaper, const std::vector<floa
 
     std::vector<float> gains(audio.size());
     for (size_t i = 0; i < audio.size(); ++i)
-        gains[i] = input[i] != 0.0f ? 20.0f * std::log10(audio[i] / input[i]) : NAN;
+        gains[i] = std::isnormal(input[i]) ? 20.0f * std::log10(audio[i] / input[i]) : NAN;
     return gains;
 }
 
@@ -184,7 +184,7 @@ TEST(TransientShaper, GainLawWeightsByLevelAndLimits)
 
 TEST(TransientShaper, StereoUsesTheLouderChannelAndOneGainForBoth)
 {
-    const auto drums = TestSignals::drumLike(24000, 48000.0);
+    const auto drums = TestSignals::drumLike(128 * 200, 48000.0);
 
     TransientShaper mono = preparedShaper(48000.0, 0.8f, -0.6f);
     auto monoOut = drums;

@@ -2,9 +2,11 @@
 
 namespace HostedPlugin
 {
+// The bundle this build made, unless PULVEX_VST3_BUNDLE in the environment names another one.
 juce::File bundle()
 {
-    return juce::File(PULVEX_VST3_BUNDLE);
+    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable("PULVEX_VST3_BUNDLE", {});
+    return juce::File(fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String(PULVEX_VST3_BUNDLE));
 }
 
 std::unique_ptr<juce::PluginDescription> describe()
