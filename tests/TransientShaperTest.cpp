@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace
@@ -247,6 +248,7 @@ TEST_P(ShaperMatchesReference, OnDrumsAndDecays)
     auto fastLeft = drums, fastRight = other, refLeft = drums, refRight = other;
     TransientShaper fast = preparedShaper(c.sampleRate, c.attack, c.sustain, c.speedFactor);
     TransientShaper reference = fast;
+    float worstGainDb = 0.0f;
 
     for (int start = 0; start < length; start += c.runLength)
     {
@@ -255,6 +257,7 @@ TEST_P(ShaperMatchesReference, OnDrumsAndDecays)
         referenceProcessSamples(reference, refLeft.data() + start, c.stereo ? refRight.data() + start : nullptr, n);
         ASSERT_EQ(fast.fastEnvelope, reference.fastEnvelope) << "at sample " << start;
         ASSERT_EQ(fast.slowEnvelope, reference.slowEnvelope) << "at sample " << start;
+        worstGainDb = std::max(worstGainDb, std::abs(fast.gainDb - reference.gainDb));
         ASSERT_NEAR(fast.gainDb, reference.gainDb, 1e-4f) << "at sample " << start;
         ASSERT_NEAR(fast.fastLevelDb, reference.fastLevelDb, 1e-4f) << "at sample " << start;
     }
@@ -264,11 +267,15 @@ TEST_P(ShaperMatchesReference, OnDrumsAndDecays)
         if (refLeft[static_cast<size_t>(i)] != 0.0f && std::isnormal(refLeft[static_cast<size_t>(i)]))
             worstDb = std::max(worstDb, std::abs(20.0f * std::log10(fastLeft[static_cast<size_t>(i)] / refLeft[static_cast<size_t>(i)])));
     EXPECT_LT(worstDb, 1e-4f);
+    RecordProperty("worstSampleDb", std::to_string(worstDb));
+    RecordProperty("worstGainDb", std::to_string(worstGainDb));
+    std::printf("worst difference: %.3g dB per sample, %.3g dB of smoothed gain\n", worstDb, worstGainDb);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ShaperMatchesReference,
                          testing::Values(ReferenceCase { 48000.0, 1.0f, 1.0f, 1.0f, true, 128 },
                                          ReferenceCase { 44100.0, -1.0f, -1.0f, 0.5f, false, 128 },
                                          ReferenceCase { 96000.0, 0.37f, -0.81f, 2.0f, true, 128 },
+                                         ReferenceCase { 96000.0, 1.0f, -1.0f, 0.5f, true, 128 },
                                          ReferenceCase { 48000.0, -0.6f, 0.45f, 1.3f, true, 37 },
                                          ReferenceCase { 48000.0, 1.0f, 0.0f, 1.0f, false, 1000 }));

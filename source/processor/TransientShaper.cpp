@@ -1,5 +1,6 @@
 #include "TransientShaper.h"
 
+#include "EnvelopePair.h"
 #include "FastMath.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ void TransientShaper::processRun(float* left, float* right, int numSamples) noex
 {
     float fast[maxRunLength];
     float slow[maxRunLength];
-    followEnvelopes(left, right, numSamples, fast, slow);
+    const SlowRange slowRange = followEnvelopes(left, right, numSamples, fast, slow);
 
     // With both amounts at zero and no gain left over, every target and so the gain is exactly
     // 0 dB: the samples stay as they are.
@@ -73,7 +74,7 @@ void TransientShaper::processRun(float* left, float* right, int numSamples) noex
     if (! neutral)
     {
         float gains[maxRunLength];
-        computeTargets(fast, slow, numSamples, gains);
+        computeTargets(fast, slow, numSamples, slowRange.lowest, slowRange.highest, gains);
         smoothGain(gains, numSamples);
 
         for (int i = 0; i < numSamples; ++i)
@@ -94,57 +95,93 @@ void TransientShaper::processRun(float* left, float* right, int numSamples) noex
         clearState();
 }
 
-void TransientShaper::followEnvelopes(const float* left, const float* right, int numSamples, float* fast,
-                                      float* slow) noexcept
+TransientShaper::SlowRange TransientShaper::followEnvelopes(const float* left, const float* right, int numSamples,
+                                                            float* fast, float* slow) noexcept
 {
-    float fastEnv = fastEnvelope;
-    float slowEnv = slowEnvelope;
-    const float fastUp = fastAttackCoeff, fastDown = fastReleaseCoeff;
-    const float slowUp = slowAttackCoeff, slowDown = slowReleaseCoeff;
-
-    const auto follow = [&](int i, float power) {
-        fastEnv += (power - fastEnv) * (power > fastEnv ? fastUp : fastDown);
-        slowEnv += (power - slowEnv) * (power > slowEnv ? slowUp : slowDown);
-        fast[i] = fastEnv;
-        slow[i] = slowEnv;
-    };
+    EnvelopePair envelopes { fastEnvelope, slowEnvelope, fastAttackCoeff, slowAttackCoeff, fastReleaseCoeff,
+                             slowReleaseCoeff };
 
     if (right != nullptr)
         for (int i = 0; i < numSamples; ++i)
-            follow(i, std::max(right[i] * right[i], left[i] * left[i]));
+            envelopes.follow(std::max(right[i] * right[i], left[i] * left[i]), fast[i], slow[i]);
     else
         for (int i = 0; i < numSamples; ++i)
-            follow(i, left[i] * left[i]);
+            envelopes.follow(left[i] * left[i], fast[i], slow[i]);
 
-    fastEnvelope = fastEnv;
-    slowEnvelope = slowEnv;
+    envelopes.store(fastEnvelope, slowEnvelope);
+    return { envelopes.lowestSlow(), envelopes.highestSlow() };
 }
 
-void TransientShaper::computeTargets(const float* fast, const float* slow, int numSamples,
-                                     float* targets) const noexcept
+void TransientShaper::computeTargets(const float* fast, const float* slow, int numSamples, float lowestSlow,
+                                     float highestSlow, float* targets) const noexcept
 {
+    // Guarded slow power at which the level weight reaches 0 (-75 dB) and 1 (-55 dB).
+    constexpr float weightZeroPower = 3.16227766e-8f;
+    constexpr float weightOnePower = 3.16227766e-6f;
+
     const float attack = attackAmount;
     const float sustain = sustainAmount;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float slowGuarded = slow[i] + logGuard;
-        const float slowLevelDb = tenOverLn10 * FastMath::log(slowGuarded);
-        const float differenceDb = tenOverLn10 * FastMath::log((fast[i] + logGuard) / slowGuarded);
+    // Written without branches (both gains computed, then selected) so that the loops vectorise.
+    const auto limitedGainDb = [attack, sustain](float fastPower, float slowPower) {
+        const float differenceDb = tenOverLn10 * FastMath::log((fastPower + logGuard) / (slowPower + logGuard));
+        const float attackGainDb = differenceDb * attack;
+        const float sustainGainDb = -differenceDb * sustain;
+        const float rawGainDb = differenceDb > 0.0f ? attackGainDb : sustainGainDb;
+        return std::min(std::max(rawGainDb, -maxGainDb), maxGainDb);
+    };
 
-        const float weight = std::clamp((slowLevelDb - weightFloorDb) * weightPerDb, 0.0f, 1.0f);
-        const float rawGainDb = differenceDb > 0.0f ? differenceDb * attack : -differenceDb * sustain;
-        targets[i] = weight * std::clamp(rawGainDb, -maxGainDb, maxGainDb);
+    // A whole run below the floor gets no gain, a whole run above full level the unweighted gain:
+    // both spare the logarithm of the slow level.
+    if (highestSlow + logGuard <= weightZeroPower)
+    {
+        std::fill_n(targets, numSamples, 0.0f);
+    }
+    else if (lowestSlow + logGuard >= weightOnePower)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            targets[i] = limitedGainDb(fast[i], slow[i]);
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float slowLevelDb = tenOverLn10 * FastMath::log(slow[i] + logGuard);
+            const float weight = std::min(std::max((slowLevelDb - weightFloorDb) * weightPerDb, 0.0f), 1.0f);
+            targets[i] = weight * limitedGainDb(fast[i], slow[i]);
+        }
     }
 }
 
+// One-pole smoothing of the target gain, g[n+1] = g[n] + c (R[n] - g[n]) = a g[n] + c R[n] with
+// a = 1 - c. Taken four samples at a time, g[n+k] = a^k g[n] + c (a^(k-1) R[n] + ... + R[n+k-1]):
+// only a^4 g[n] lies on the serial path, so the chain of dependent operations is four times
+// shorter. The result differs from the sample-by-sample form by rounding only.
 void TransientShaper::smoothGain(float* gainsDb, int numSamples) noexcept
 {
+    const float a = 1.0f - gainSmoothingCoeff;
+    const float c = 1.0f - a; // so that a + c is exactly 1: a steady target is reached exactly
+    const double ad = a, cd = c;
+    const float a2 = static_cast<float>(ad * ad), a3 = static_cast<float>(ad * ad * ad),
+                a4 = static_cast<float>(ad * ad * ad * ad);
+    const float c1 = static_cast<float>(cd * ad), c2 = static_cast<float>(cd * ad * ad),
+                c3 = static_cast<float>(cd * ad * ad * ad);
+
     float smoothed = gainDb;
-    const float coefficient = gainSmoothingCoeff;
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
     {
-        smoothed += (gainsDb[i] - smoothed) * coefficient;
+        const float r0 = gainsDb[i], r1 = gainsDb[i + 1], r2 = gainsDb[i + 2], r3 = gainsDb[i + 3];
+        const float base = smoothed;
+        gainsDb[i] = a * base + c * r0;
+        gainsDb[i + 1] = a2 * base + (c1 * r0 + c * r1);
+        gainsDb[i + 2] = a3 * base + (c2 * r0 + c1 * r1 + c * r2);
+        smoothed = a4 * base + (c3 * r0 + c2 * r1 + c1 * r2 + c * r3);
+        gainsDb[i + 3] = smoothed;
+    }
+    for (; i < numSamples; ++i)
+    {
+        smoothed = a * smoothed + c * gainsDb[i];
         gainsDb[i] = smoothed;
     }
     gainDb = smoothed;

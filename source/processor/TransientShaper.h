@@ -43,9 +43,15 @@ struct TransientShaper
     void processSamples(float* left, float* right, int numSamples) noexcept;
 
 private:
+    struct SlowRange
+    {
+        float lowest, highest;
+    };
+
     void processRun(float* left, float* right, int numSamples) noexcept;
-    void followEnvelopes(const float* left, const float* right, int numSamples, float* fast, float* slow) noexcept;
-    void computeTargets(const float* fast, const float* slow, int numSamples, float* targets) const noexcept;
+    SlowRange followEnvelopes(const float* left, const float* right, int numSamples, float* fast, float* slow) noexcept;
+    void computeTargets(const float* fast, const float* slow, int numSamples, float lowestSlow, float highestSlow,
+                        float* targets) const noexcept;
     void smoothGain(float* gainsDb, int numSamples) noexcept;
     void clearState() noexcept;
 };
