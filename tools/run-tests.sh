@@ -16,6 +16,6 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     "$builds/tsan/tests/pulvex_tests" --gtest_filter='AnalysisFifo*:BlockProcessing*'
 
 echo "== Release build"
-cmake -S "$root" -B "$builds/tests" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$builds/tests" -j "$jobs"
-ctest --test-dir "$builds/tests" --output-on-failure -j "$jobs"
+cmake -S "$root" -B "$builds/test" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$builds/test" -j "$jobs"
+ctest --test-dir "$builds/test" --output-on-failure -j "$jobs"
