@@ -35,10 +35,18 @@ function(pulvex_export_juce_usage target)
     target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
 endfunction()
 
-# Debian's JUCE uses the system's image libraries, which juce_add_* targets link for themselves; a
-# plain library that compiles JUCE's modules has to ask for them.
+# Debian's JUCE comes without its bundled zlib, libpng and libjpeg and uses the system's instead.
+# juce_add_* targets link them for themselves on Linux; a plain library that compiles JUCE's modules
+# has to ask for them, and so does every target when cross-compiling for Windows, where the libraries
+# are built for the target first (see tools/build-windows.sh).
 function(pulvex_link_juce_system_libraries target)
     if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
         target_link_libraries(${target} PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    elseif(MINGW AND NOT PULVEX_JUCE_DIR)
+        find_package(PNG REQUIRED)
+        find_package(JPEG REQUIRED)
+        set(ZLIB_USE_STATIC_LIBS ON)
+        find_package(ZLIB REQUIRED)
+        target_link_libraries(${target} PRIVATE PNG::PNG JPEG::JPEG ZLIB::ZLIB)
     endif()
 endfunction()

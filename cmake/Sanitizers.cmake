@@ -12,3 +12,13 @@ elseif(PULVEX_SANITIZE STREQUAL "thread")
 elseif(PULVEX_SANITIZE)
     message(FATAL_ERROR "PULVEX_SANITIZE must be empty, address or thread")
 endif()
+
+# Coverage instrumentation for libFuzzer, for the whole build (clang only); the fuzz targets link the
+# fuzzer's runtime themselves.
+option(PULVEX_FUZZING "Instrument the build for libFuzzer and build the fuzz targets (clang)" OFF)
+if(PULVEX_FUZZING)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "PULVEX_FUZZING needs clang")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with "test", testing) needs, where missing.
-# Usage: tools/install-deps.sh [build|test]
+# Usage: tools/install-deps.sh [build|test|windows]
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source
                 libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
                 libxcursor-dev libxext-dev libasound2-dev)
-test_packages=(libgtest-dev libbenchmark-dev)
+test_packages=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev googletest
+                  wine wine64 xvfb xauth)
 
 packages=("${build_packages[@]}")
-if [ "${1:-build}" = "test" ]; then
-    packages+=("${test_packages[@]}")
-fi
+case "${1:-build}" in
+    test) packages+=("${test_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

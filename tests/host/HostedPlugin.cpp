@@ -9,11 +9,26 @@ juce::File bundle()
     return juce::File(fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String(PULVEX_VST3_BUNDLE));
 }
 
+juce::File moduleBinary()
+{
+#if JUCE_WINDOWS
+    return bundle().getChildFile("Contents/x86_64-win").getChildFile(bundle().getFileName());
+#else
+    return bundle().getChildFile("Contents/x86_64-linux").getChildFile(bundle().getFileNameWithoutExtension() + ".so");
+#endif
+}
+
 std::unique_ptr<juce::PluginDescription> describe()
 {
+    // JUCE 7's hosting on Windows opens the DLL inside the bundle rather than the bundle itself.
+#if JUCE_WINDOWS && JUCE_MAJOR_VERSION < 8
+    const auto path = moduleBinary().getFullPathName();
+#else
+    const auto path = bundle().getFullPathName();
+#endif
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, bundle().getFullPathName());
+    format.findAllTypesForFile(found, path);
     if (found.size() != 1)
         return nullptr;
     return std::make_unique<juce::PluginDescription>(*found[0]);

@@ -9,6 +9,9 @@ namespace HostedPlugin
 {
 juce::File bundle();
 
+// The shared library inside the bundle, which holds the module's entry points.
+juce::File moduleBinary();
+
 // The bundle's one plug-in description, or nothing when the bundle does not scan.
 std::unique_ptr<juce::PluginDescription> describe();
 

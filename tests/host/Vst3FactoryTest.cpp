@@ -22,12 +22,7 @@ class LoadedModule
 public:
     LoadedModule()
     {
-#if JUCE_WINDOWS
-        const auto binary = HostedPlugin::bundle().getChildFile("Contents/x86_64-win/VorlanLabs Pulvex.vst3");
-#else
-        const auto binary = HostedPlugin::bundle().getChildFile("Contents/x86_64-linux/VorlanLabs Pulvex.so");
-#endif
-        if (! library.open(binary.getFullPathName()))
+        if (! library.open(HostedPlugin::moduleBinary().getFullPathName()))
             return;
 #if JUCE_WINDOWS
         if (auto* init = reinterpret_cast<bool (*)()>(library.getFunction("InitDll")))

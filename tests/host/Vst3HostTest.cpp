@@ -104,6 +104,7 @@ TEST(HostedPluginScan, ReportsTheIdentity)
     EXPECT_EQ(description->numInputChannels, 2);
     EXPECT_EQ(description->numOutputChannels, 2);
     EXPECT_EQ(HostedPlugin::bundle().getFileName(), "VorlanLabs Pulvex.vst3");
+    EXPECT_TRUE(HostedPlugin::moduleBinary().existsAsFile());
 }
 
 TEST_F(HostedPluginTest, ShowsFiveParametersAndTheHostBypass)

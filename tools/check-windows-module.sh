@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Checks the Windows module inside a built bundle as Windows and hosts see it: a 64-bit DLL that
+# names itself "VorlanLabs Pulvex.vst3", exports the VST3 entry points, needs no DLL beyond Windows'
+# own, and carries the version resource.
+# Usage: tools/check-windows-module.sh "path/to/VorlanLabs Pulvex.vst3" (the bundle folder)
+set -euo pipefail
+bundle="$1"
+dll="$bundle/Contents/x86_64-win/$(basename "$bundle")"
+objdump=x86_64-w64-mingw32-objdump
+windres=x86_64-w64-mingw32-windres
+failures=0
+
+check() { # description, then a command that must succeed
+    local what="$1"
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+headers="$("$objdump" -p "$dll")"
+resources="$("$windres" -i "$dll" -O rc)"
+
+check "64-bit PE image" grep -q "Magic.*(PE32+)" <<<"$headers"
+check "export table names the module" grep -q "^Name .* VorlanLabs Pulvex.vst3$" <<<"$headers"
+for entry in GetPluginFactory InitDll ExitDll; do
+    check "exports $entry" grep -Eq "^\s+\[ *[0-9]+\] $entry$" <<<"$headers"
+done
+
+# Windows' own DLLs only: nothing from the MinGW runtime or the image libraries.
+system_dlls='^(ADVAPI32|COMDLG32|DXGI|GDI32|IMM32|KERNEL32|MSVCRT|OLE32|OLEAUT32|SHELL32|SHLWAPI|USER32|VERSION|WININET|WINMM|WS2_32|WSOCK32|D2D1|DWRITE|D3D11|DWMAPI|SHCORE|UXTHEME|OPENGL32|CRYPT32|RPCRT4|SETUPAPI|WINHTTP|COMCTL32)\.DLL$'
+imports="$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '[:lower:]' '[:upper:]')"
+check "imports only Windows system DLLs ($(echo $imports))" bash -c '! grep -Evq "$1" <<<"$2"' _ "$system_dlls" "$imports"
+
+for value in '"CompanyName", "vorlanlabs"' '"FileDescription", "VorlanLabs Pulvex"' \
+             '"ProductName", "VorlanLabs Pulvex"' '"FileVersion", "0.0.1"' '"ProductVersion", "0.0.1"'; do
+    check "version resource $value" grep -qF "VALUE $value" <<<"$resources"
+done
+
+echo "$(stat -c %s "$dll") bytes"
+[ "$failures" -eq 0 ]
