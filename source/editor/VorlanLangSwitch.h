@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TipLanguage.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The two-segment "EN" / "ES" switch in the window's footer; the lit segment shows the language.
+// A click reaches onClick like any button's; the switch itself only displays.
+class VorlanLangSwitch : public juce::Button
+{
+public:
+    VorlanLangSwitch();
+    ~VorlanLangSwitch() override;
+
+    void setLanguage(TipLanguage newLanguage);
+    TipLanguage getLanguage() const noexcept { return language; }
+
+protected:
+    void paintButton(juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+private:
+    TipLanguage language = TipLanguage::English;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VorlanLangSwitch)
+};
