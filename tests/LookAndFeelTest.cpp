@@ -161,7 +161,7 @@ TEST_F(LookAndFeelTest, BypassToggleShowsItsState)
         if (on)
             EXPECT_TRUE(near(dot, Palette::textDim, 4));
         else
-            EXPECT_TRUE(dot.getRed() > dot.getBlue() + 20 || near(dot, Palette::bgDeep, 10)) << "red, pulsing";
+            EXPECT_TRUE(dot.getRed() > dot.getBlue() && dot.getRed() > dot.getGreen()) << "red, at any phase of its pulse";
 
         int mainText = 0, dimText = 0;
         for (int y = 0; y < 30; ++y)

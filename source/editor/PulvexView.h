@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+// The last 900 analysis points in two lanes: the signal level above as a filled area (0 to
+// -72 dBFS), the applied gain below as bars from the centre line (+12 to -12 dB), up in the accent
+// colour, down in red. It stores what it is given and draws it; the newest point is on the right.
+class PulvexView : public juce::Component, public juce::SettableTooltipClient
+{
+public:
+    static constexpr int historyLength = 900;
+
+    ~PulvexView() override;
+
+    // Appends count points; point k is (levelsDb[k], gainsDb[k]). Values are kept as delivered.
+    void pushHistory(const float* levelsDb, const float* gainsDb, int count);
+
+    void paint(juce::Graphics&) override;
+
+    int getNumFilled() const noexcept { return numFilled; }
+
+private:
+    // Point i of the visible history, i = 0 the oldest.
+    int ringIndex(int i) const noexcept { return (writePos - numFilled + 2 * historyLength + i) % historyLength; }
+
+    std::array<float, historyLength> levelHistory {};
+    std::array<float, historyLength> gainHistory {};
+    int writePos = 0;
+    int numFilled = 0;
+};

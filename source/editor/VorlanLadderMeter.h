@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A vertical ladder of 16 segments of 3 dB, from -48 dB (none lit) to 0 dB (all lit): accent,
+// then yellow from -13.5 dB, then red from -4.5 dB. Passive: it draws the value it was last given.
+class VorlanLadderMeter : public juce::Component
+{
+public:
+    ~VorlanLadderMeter() override;
+
+    void paint(juce::Graphics&) override;
+
+    static constexpr int numSegments = 16;
+
+    // Segments lit at a level: 16 x (level + 48) / 48, rounded with ties to even.
+    static int litSegments(float levelDb);
+
+    float valueDb = -100.0f;
+};

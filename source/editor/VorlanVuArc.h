@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A half-circle scale with a needle, linear in dB from -36 dB (nine o'clock) to +3 dB (three
+// o'clock), red from -8.7 dB. Passive: it draws the value it was last given.
+class VorlanVuArc : public juce::Component
+{
+public:
+    ~VorlanVuArc() override;
+
+    void paint(juce::Graphics&) override;
+
+    // The needle's angle in radians clockwise from twelve o'clock for a level.
+    static float needleAngle(float levelDb);
+
+    float valueDb = -100.0f;
+};
