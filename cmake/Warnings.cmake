@@ -1,7 +1,7 @@
 # Warnings in our own code are errors. JUCE's headers are read as system headers and its module
 # sources keep their own warning level, so that only our code is held to this.
 if(MSVC)
-    set(PULVEX_STRICT_WARNING_FLAGS /W4 /WX)
+    set(PULVEX_STRICT_WARNING_FLAGS /W4 /WX /utf-8) # our sources hold UTF-8 text
 else()
     set(PULVEX_STRICT_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
 endif()

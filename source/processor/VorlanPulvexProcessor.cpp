@@ -150,16 +150,6 @@ int VorlanPulvexProcessor::readHistory(HistoryPoint* destination) noexcept
     return analysisFifo.read(destination, maxHistoryRead);
 }
 
-juce::AudioProcessorEditor* VorlanPulvexProcessor::createEditor()
-{
-    return nullptr;
-}
-
-bool VorlanPulvexProcessor::hasEditor() const
-{
-    return false;
-}
-
 void VorlanPulvexProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     if (const auto xml = parameters.copyState().createXml())

@@ -32,7 +32,7 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
-    juce::AudioProcessorEditor* createEditor() override;
+    juce::AudioProcessorEditor* createEditor() override; // defined with the editor
     bool hasEditor() const override;
 
     int getNumPrograms() override { return 1; }

@@ -1,0 +1,215 @@
+#include "VorlanPulvexEditor.h"
+
+#include "EditorTexts.h"
+#include "FramePainting.h"
+#include "Palette.h"
+#include "ParameterIds.h"
+#include "TitleBlock.h"
+
+#include <BinaryData.h>
+
+namespace
+{
+const AccentSet pulvexAccents { juce::Colour(0xFF9AA8FF), juce::Colour(0xFF4F5FE0), juce::Colour(0xFF7A8BF5) };
+constexpr int initialWidth = 960, initialHeight = 540;
+constexpr int minWidth = 800, minHeight = 480, maxWidth = 1700, maxHeight = 1000;
+constexpr int footerHeight = 22;
+constexpr float panelCorner = 8.0f;
+const char* const footerCredit = "VORLANLABS PULVEX 0.0.1";
+const char* const footerAddress = "vorlanlabs.com";
+} // namespace
+
+VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
+    : juce::AudioProcessorEditor(owner), processorRef(owner), lookAndFeel(pulvexAccents), tooltips(*this)
+{
+    setLookAndFeel(&lookAndFeel);
+    wordmarkImage = juce::ImageFileFormat::loadFrom(BinaryData::wordmark_png, BinaryData::wordmark_pngSize);
+    dogImage = juce::ImageFileFormat::loadFrom(BinaryData::dog_png, BinaryData::dog_pngSize);
+
+    addAndMakeVisible(historyView);
+    setupKnob(attackKnob, ParamIds::attack, "ATTACK");
+    setupKnob(sustainKnob, ParamIds::sustain, "SUSTAIN");
+    setupKnob(speedKnob, ParamIds::speed, "SPEED");
+
+    helpLabel.setJustificationType(juce::Justification::topLeft);
+    helpLabel.setColour(juce::Label::textColourId, Palette::textDim);
+    addAndMakeVisible(helpLabel);
+
+    outputSlider.setSliderStyle(juce::Slider::LinearVertical);
+    outputSlider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 56, 18);
+    addAndMakeVisible(outputSlider);
+
+    outputLabel.setText("[ OUTPUT ]", juce::dontSendNotification);
+    outputLabel.setJustificationType(juce::Justification::centred);
+    outputLabel.setColour(juce::Label::textColourId, Palette::textMain);
+    addAndMakeVisible(outputLabel);
+
+    addAndMakeVisible(ladderMeter);
+    addAndMakeVisible(vuArc);
+    addAndMakeVisible(bypassButton);
+
+    auto& parameters = processorRef.parameters;
+    outputAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+        parameters, ParamIds::outputTrim, outputSlider);
+    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
+        parameters, ParamIds::bypass, bypassButton);
+
+    addAndMakeVisible(tooltips.langSwitch);
+
+    using EditorTexts::inLanguage;
+    const auto addTip = [this](auto& component, const EditorTexts::Bilingual& text) {
+        tooltips.add(component, inLanguage(text, false), inLanguage(text, true));
+    };
+    addTip(historyView, EditorTexts::historyTip);
+    addTip(attackKnob.slider, EditorTexts::attackTip);
+    addTip(sustainKnob.slider, EditorTexts::sustainTip);
+    addTip(speedKnob.slider, EditorTexts::speedTip);
+    addTip(outputSlider, EditorTexts::outputTip);
+    addTip(bypassButton, EditorTexts::bypassTip);
+
+    setSize(initialWidth, initialHeight);
+    setResizable(true, true);
+    setResizeLimits(minWidth, minHeight, maxWidth, maxHeight);
+    startTimer(timerPeriodMs);
+}
+
+VorlanPulvexEditor::~VorlanPulvexEditor()
+{
+    stopTimer();
+    setLookAndFeel(nullptr);
+}
+
+void VorlanPulvexEditor::setupKnob(Knob& knob, const juce::String& parameterId, const juce::String& caption)
+{
+    knob.slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 70, 16);
+    knob.slider.setTextValueSuffix(" %");
+    addAndMakeVisible(knob.slider);
+
+    knob.label.setText(caption, juce::dontSendNotification);
+    knob.label.setJustificationType(juce::Justification::centred);
+    knob.label.setColour(juce::Label::textColourId, Palette::textMain);
+    addAndMakeVisible(knob.label);
+
+    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(processorRef.parameters,
+                                                                                             parameterId, knob.slider);
+}
+
+// The knob of size d (at most maxSize, at least 40) and its caption, centred together in the area;
+// the slider is at least 60 wide so that its text box stays readable.
+void VorlanPulvexEditor::layoutKnob(Knob& knob, juce::Rectangle<int> a, int maxSize)
+{
+    constexpr int textBoxHeight = 16, captionHeight = 18;
+    const int caption = std::min(a.getHeight(), captionHeight);
+    const int rest = a.getHeight() - caption;
+    const int m = std::min(rest - 18, a.getWidth());
+    const int d = maxSize < m ? maxSize : std::max(m, 40);
+    const int sliderWidth = std::max(d, 60), sliderHeight = d + 18;
+
+    knob.slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, sliderWidth, textBoxHeight);
+    const int top = a.getY() + caption + (rest - sliderHeight) / 2;
+    knob.slider.setBounds(a.getX() + (a.getWidth() - sliderWidth) / 2, top, sliderWidth, sliderHeight);
+    knob.label.setBounds(a.getX(), top - captionHeight, a.getWidth(), captionHeight);
+}
+
+void VorlanPulvexEditor::resized()
+{
+    const int width = getWidth(), height = getHeight();
+    const int footer = std::min(height, footerHeight);
+    tooltips.langSwitch.setBounds((width - 60) / 2, height - footer + (footer - 17) / 2, 60, 17);
+
+    auto content = getLocalBounds().reduced(22, 18);
+    content.removeFromBottom(8);
+    headerArea = content.removeFromTop(54);
+    content.removeFromTop(8);
+
+    auto header = headerArea.reduced(10, 8);
+    bypassButton.setBounds(header.removeFromRight(110));
+    vuArc.setBounds(header.removeFromRight(96).reduced(2));
+    header.removeFromRight(10);
+    titleArea = header;
+
+    outputArea = content.removeFromRight(112);
+    content.removeFromRight(8);
+    // The knob panel takes 40 % of what is left, within 330 to 520 px; the history view the rest.
+    knobsArea = content.removeFromRight(juce::jlimit(330, 520, content.getWidth() * 40 / 100));
+    content.removeFromRight(8);
+    historyArea = content;
+    historyView.setBounds(historyArea.reduced(8));
+
+    auto knobs = knobsArea.reduced(10);
+    auto top = knobs.removeFromTop(knobs.getHeight() * 56 / 100);
+    const int half = knobs.getWidth() / 2;
+    layoutKnob(attackKnob, top.removeFromLeft(half).reduced(2), 160);
+    layoutKnob(sustainKnob, top.reduced(2), 160);
+    knobs.removeFromTop(6);
+    auto bottom = knobs.removeFromTop(std::min(120, knobs.getHeight() * 55 / 100));
+    layoutKnob(speedKnob, bottom.removeFromLeft(std::min(130, half)).reduced(2), 80);
+    bottom.removeFromLeft(6);
+    helpLabel.setBounds(bottom);
+
+    auto output = outputArea.reduced(10);
+    outputLabel.setBounds(output.removeFromBottom(20));
+    ladderMeter.setBounds(output.removeFromLeft(16));
+    outputSlider.setBounds(output);
+}
+
+void VorlanPulvexEditor::paint(juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+    FramePainting::drawChassis(g, bounds, 14.0f);
+    FramePainting::drawSideRails(g, bounds);
+    FramePainting::drawScrews(g, bounds, 12.0f);
+    FramePainting::drawPanel(g, headerArea.toFloat(), panelCorner, false);
+    FramePainting::drawPanel(g, historyArea.toFloat(), panelCorner, false);
+    FramePainting::drawPanel(g, knobsArea.toFloat(), panelCorner, true);
+    FramePainting::drawPanel(g, outputArea.toFloat(), panelCorner, true);
+
+    const auto title = TitleBlock::layout(titleArea, dogImage.isValid(), wordmarkImage.isValid());
+    g.setOpacity(1.0f); // images are drawn with the opacity of the current colour
+    if (dogImage.isValid())
+        g.drawImage(dogImage, title.emblem.toFloat(), juce::RectanglePlacement::centred);
+    if (wordmarkImage.isValid())
+        g.drawImage(wordmarkImage, title.wordmark.toFloat(), juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
+    g.setColour(VorlanLookAndFeel::accentLight);
+    g.setFont(lookAndFeel.getDisplayFont(22.0f));
+    g.drawText("PULVEX", title.title, juce::Justification::centredLeft, true);
+
+    // Footer: the credit at the left, the web address at the right, the language switch between.
+    const float footer = std::min(bounds.getHeight(), static_cast<float>(footerHeight));
+    const juce::Rectangle<float> footerBox(16.0f, bounds.getHeight() - footer + 3.0f,
+                                           std::max(bounds.getWidth() - 32.0f, 0.0f), std::max(footer - 6.0f, 0.0f));
+    g.setColour(Palette::textDim);
+    g.setFont(lookAndFeel.getDisplayFont(13.0f));
+    g.drawText(footerCredit, footerBox, juce::Justification::centredLeft, true);
+    g.drawText(footerAddress, footerBox, juce::Justification::centredRight, true);
+}
+
+void VorlanPulvexEditor::timerCallback()
+{
+    constexpr int batch = VorlanPulvexProcessor::maxHistoryRead;
+    HistoryPoint records[batch];
+    for (int count = processorRef.readHistory(records); count > 0; count = processorRef.readHistory(records))
+    {
+        float levels[batch], gains[batch];
+        for (int i = 0; i < count; ++i)
+        {
+            levels[i] = records[i].levelDb;
+            gains[i] = records[i].gainDb;
+        }
+        historyView.pushHistory(levels, gains, count);
+        if (count < batch)
+            break;
+    }
+    historyView.repaint();
+
+    helpLabel.setText(EditorTexts::inLanguage(EditorTexts::quickReference, tooltips.getLanguage() == TipLanguage::Spanish),
+                      juce::dontSendNotification);
+
+    const float level = processorRef.outputLevelDb.load();
+    ladderMeter.valueDb = level;
+    ladderMeter.repaint();
+    vuArc.valueDb = level;
+    vuArc.repaint();
+    bypassButton.repaint(); // its activity dot pulses
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "PulvexView.h"
+#include "VorlanLadderMeter.h"
+#include "VorlanLookAndFeel.h"
+#include "VorlanPulvexProcessor.h"
+#include "VorlanTooltips.h"
+#include "VorlanVuArc.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// The plug-in window: knobs, fader and bypass in a hardware frame, the meters and the history
+// view, fed from the processor 30 times a second, with hover tips in English or Spanish.
+class VorlanPulvexEditor : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    static constexpr int timerPeriodMs = 33;
+
+    explicit VorlanPulvexEditor(VorlanPulvexProcessor&);
+    ~VorlanPulvexEditor() override;
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+
+    // One tick of the window's polling: the history, the help text, the meters.
+    void timerCallback() override;
+
+    // The window's parts, for inspection and for driving it as a user would.
+    juce::Slider& getAttackSlider() noexcept { return attackKnob.slider; }
+    juce::Slider& getSustainSlider() noexcept { return sustainKnob.slider; }
+    juce::Slider& getSpeedSlider() noexcept { return speedKnob.slider; }
+    juce::Slider& getOutputSlider() noexcept { return outputSlider; }
+    const juce::Label& getHelpLabel() const noexcept { return helpLabel; }
+    const PulvexView& getHistoryView() const noexcept { return historyView; }
+    const VorlanLadderMeter& getLadderMeter() const noexcept { return ladderMeter; }
+    const VorlanVuArc& getVuArc() const noexcept { return vuArc; }
+    VorlanTooltips& getTooltips() noexcept { return tooltips; }
+
+private:
+    struct Knob
+    {
+        juce::Slider slider;
+        juce::Label label;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    };
+
+    void setupKnob(Knob& knob, const juce::String& parameterId, const juce::String& caption);
+    static void layoutKnob(Knob& knob, juce::Rectangle<int> area, int maxSize);
+
+    VorlanPulvexProcessor& processorRef;
+    VorlanLookAndFeel lookAndFeel;
+    juce::Image wordmarkImage;
+    juce::Image dogImage;
+
+    juce::Rectangle<int> headerArea, historyArea, knobsArea, outputArea, titleArea;
+
+    PulvexView historyView;
+    Knob attackKnob, sustainKnob, speedKnob;
+    juce::Label helpLabel;
+    juce::Label outputLabel;
+    juce::Slider outputSlider;
+    juce::ToggleButton bypassButton;
+    VorlanLadderMeter ladderMeter;
+    VorlanVuArc vuArc;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> outputAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    VorlanTooltips tooltips; // after every component it registers, so that it goes first
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VorlanPulvexEditor)
+};

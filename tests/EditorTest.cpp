@@ -1,0 +1,295 @@
+#include "ParameterIds.h"
+#include "TitleBlock.h"
+#include "VorlanPulvexEditor.h"
+#include "support/ProcessorFixtures.h"
+#include "support/Rendering.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+using Bounds = juce::Rectangle<int>;
+
+// Points the settings file at a fresh folder (on Linux through HOME) so that every window opens in
+// English and no test touches the real user's settings.
+class EditorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home.createDirectory();
+#if JUCE_LINUX || JUCE_BSD
+        if (const char* previous = std::getenv("HOME"))
+            previousHome = previous;
+        setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
+#endif
+    }
+
+    void TearDown() override
+    {
+#if JUCE_LINUX || JUCE_BSD
+        setenv("HOME", previousHome.toRawUTF8(), 1);
+#endif
+        home.deleteRecursively();
+    }
+
+    juce::File home = juce::File::createTempFile("pulvex-editor");
+    juce::String previousHome;
+    VorlanPulvexProcessor processor;
+};
+
+// The child of the editor whose bounds are asked for, found by what it is.
+Bounds childBounds(VorlanPulvexEditor& editor, const std::function<bool(juce::Component*)>& is)
+{
+    for (auto* child : editor.getChildren())
+        if (is(child))
+            return child->getBounds();
+    return {};
+}
+
+template <typename T>
+bool isA(juce::Component* c)
+{
+    return dynamic_cast<T*>(c) != nullptr;
+}
+
+struct LayoutCase
+{
+    int width, height;
+    Bounds languageSwitch, bypass, vu, history, attackCaption, attackSlider, sustainCaption, sustainSlider,
+        speedCaption, speedSlider, help, outputLabel, ladder, outputSlider;
+};
+
+const LayoutCase layouts[] = {
+    { 960, 540, { 450, 520, 60, 17 }, { 818, 26, 110, 38 }, { 724, 28, 92, 34 }, { 30, 88, 442, 418 },
+      { 500, 112, 151, 18 }, { 500, 130, 151, 169 }, { 655, 112, 151, 18 }, { 655, 130, 151, 169 },
+      { 500, 329, 126, 18 }, { 533, 347, 60, 75 }, { 634, 327, 174, 97 }, { 836, 484, 92, 20 },
+      { 836, 90, 16, 394 }, { 852, 90, 76, 394 } },
+    { 800, 480, { 370, 460, 60, 17 }, { 658, 26, 110, 38 }, { 564, 28, 92, 34 }, { 30, 88, 282, 358 },
+      { 340, 95, 151, 18 }, { 340, 113, 151, 169 }, { 495, 95, 151, 18 }, { 495, 113, 151, 169 },
+      { 340, 296, 126, 18 }, { 373, 314, 60, 60 }, { 474, 294, 174, 82 }, { 676, 424, 92, 20 },
+      { 676, 90, 16, 334 }, { 692, 90, 76, 334 } },
+    { 1700, 1000, { 820, 980, 60, 17 }, { 1558, 26, 110, 38 }, { 1464, 28, 92, 34 }, { 30, 88, 992, 878 },
+      { 1050, 236, 246, 18 }, { 1093, 254, 160, 178 }, { 1300, 236, 246, 18 }, { 1343, 254, 160, 178 },
+      { 1050, 587, 126, 18 }, { 1073, 605, 80, 98 }, { 1184, 585, 364, 120 }, { 1576, 944, 92, 20 },
+      { 1576, 90, 16, 854 }, { 1592, 90, 76, 854 } },
+};
+} // namespace
+
+TEST_F(EditorTest, ChildrenFollowTheLayoutAtEverySize)
+{
+    VorlanPulvexEditor editor(processor);
+    for (const auto& c : layouts)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        editor.setSize(c.width, c.height);
+        auto& tips = editor.getTooltips();
+        EXPECT_EQ(tips.langSwitch.getBounds(), c.languageSwitch);
+        EXPECT_EQ(childBounds(editor, isA<juce::ToggleButton>), c.bypass);
+        EXPECT_EQ(editor.getVuArc().getBounds(), c.vu);
+        EXPECT_EQ(editor.getHistoryView().getBounds(), c.history);
+        EXPECT_EQ(editor.getAttackSlider().getBounds(), c.attackSlider);
+        EXPECT_EQ(editor.getSustainSlider().getBounds(), c.sustainSlider);
+        EXPECT_EQ(editor.getSpeedSlider().getBounds(), c.speedSlider);
+        EXPECT_EQ(editor.getHelpLabel().getBounds(), c.help);
+        EXPECT_EQ(editor.getLadderMeter().getBounds(), c.ladder);
+        EXPECT_EQ(editor.getOutputSlider().getBounds(), c.outputSlider);
+
+        const auto captionAt = [&](const char* text) {
+            return childBounds(editor, [text](juce::Component* child) {
+                auto* label = dynamic_cast<juce::Label*>(child);
+                return label != nullptr && label->getText() == text;
+            });
+        };
+        EXPECT_EQ(captionAt("ATTACK"), c.attackCaption);
+        EXPECT_EQ(captionAt("SUSTAIN"), c.sustainCaption);
+        EXPECT_EQ(captionAt("SPEED"), c.speedCaption);
+        EXPECT_EQ(captionAt("[ OUTPUT ]"), c.outputLabel);
+    }
+}
+
+TEST_F(EditorTest, ResizesOnlyWithinTheLimits)
+{
+    VorlanPulvexEditor editor(processor);
+    EXPECT_EQ(editor.getBounds(), Bounds(0, 0, 960, 540));
+    EXPECT_TRUE(editor.isResizable());
+    auto* constrainer = editor.getConstrainer();
+    ASSERT_NE(constrainer, nullptr);
+    EXPECT_EQ(constrainer->getMinimumWidth(), 800);
+    EXPECT_EQ(constrainer->getMinimumHeight(), 480);
+    EXPECT_EQ(constrainer->getMaximumWidth(), 1700);
+    EXPECT_EQ(constrainer->getMaximumHeight(), 1000);
+
+    // What a host asks goes through the constrainer: too small or too large is brought within.
+    for (const auto& [asked, expected] : { std::pair<Bounds, Bounds> { { 0, 0, 400, 300 }, { 0, 0, 800, 480 } },
+                                           { { 0, 0, 2500, 1500 }, { 0, 0, 1700, 1000 } },
+                                           { { 0, 0, 1234, 777 }, { 0, 0, 1234, 777 } } })
+    {
+        editor.setBoundsConstrained(asked);
+        EXPECT_EQ(editor.getBounds(), expected);
+    }
+}
+
+TEST_F(EditorTest, ControlsShowTheParameterTexts)
+{
+    VorlanPulvexEditor editor(processor);
+    EXPECT_EQ(editor.getAttackSlider().getTextFromValue(editor.getAttackSlider().getValue()), "0 %");
+    EXPECT_EQ(editor.getSustainSlider().getTextFromValue(editor.getSustainSlider().getValue()), "0 %");
+    EXPECT_EQ(editor.getSpeedSlider().getTextFromValue(editor.getSpeedSlider().getValue()), "50 %");
+    EXPECT_EQ(editor.getOutputSlider().getTextFromValue(editor.getOutputSlider().getValue()), "0.0");
+    EXPECT_EQ(editor.getAttackSlider().getTooltip().substring(0, 7), "Attack,");
+}
+
+// A double-click returns a control to its parameter's default, and the host hears of it.
+TEST_F(EditorTest, DoubleClickReturnsToTheDefaultAndTellsTheHost)
+{
+    struct HostListener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+        {
+            changes.push_back({ index, value });
+        }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::vector<std::pair<int, float>> changes;
+    } host;
+
+    setParameter(processor, ParamIds::speed, 90.0f);
+    setParameter(processor, ParamIds::outputTrim, -10.0f);
+    processor.addListener(&host);
+    {
+        VorlanPulvexEditor editor(processor);
+        for (auto* slider : { &editor.getSpeedSlider(), &editor.getOutputSlider() })
+        {
+            auto& control = *slider;
+            ASSERT_TRUE(control.isDoubleClickReturnEnabled());
+            control.setValue(control.getDoubleClickReturnValue(), juce::sendNotificationSync);
+        }
+    }
+    processor.removeListener(&host);
+
+    EXPECT_EQ(parameterValue(processor, ParamIds::speed), 50.0f);
+    EXPECT_EQ(parameterValue(processor, ParamIds::outputTrim), 0.0f);
+    ASSERT_GE(host.changes.size(), 2u);
+}
+
+// The help label and every tip agree on the language within one tick of a click.
+TEST_F(EditorTest, HelpLabelFollowsTheTipLanguage)
+{
+    VorlanPulvexEditor editor(processor);
+    editor.timerCallback();
+    EXPECT_TRUE(editor.getHelpLabel().getText().startsWith("ATTACK +: more punch."));
+    EXPECT_TRUE(editor.getSpeedSlider().getTooltip().startsWith("Speed, 0 to 100 %"));
+
+    editor.getTooltips().langSwitch.onClick();
+    EXPECT_TRUE(editor.getSpeedSlider().getTooltip().startsWith("Speed, 0 a 100 %"));
+    editor.timerCallback();
+    EXPECT_EQ(editor.getHelpLabel().getText(),
+              juce::String::fromUTF8(u8"ATTACK +: más pegada. ATTACK -: golpe más suave.\nSUSTAIN +: más cola. "
+                                     u8"SUSTAIN -: más seco.\nSPEED: qué tan rápido detecta."));
+}
+
+// One tick drains a backlog larger than one batch and shows the last block's peak on both meters.
+TEST_F(EditorTest, TickDrainsTheFeedAndFeedsTheMeters)
+{
+    processor.prepareToPlay(48000.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 150; ++block) // 600 records: three calls of 256, 256 and 88
+    {
+        buffer.clear();
+        buffer.setSample(0, 3, 0.5f);
+        processor.processBlock(buffer, midi);
+    }
+
+    VorlanPulvexEditor editor(processor);
+    EXPECT_EQ(editor.getHistoryView().getNumFilled(), 0);
+    editor.timerCallback();
+    EXPECT_EQ(editor.getHistoryView().getNumFilled(), 600);
+    HistoryPoint left[VorlanPulvexProcessor::maxHistoryRead];
+    EXPECT_EQ(processor.readHistory(left), 0);
+
+    EXPECT_NEAR(editor.getLadderMeter().valueDb, -6.02f, 0.01f);
+    EXPECT_EQ(editor.getVuArc().valueDb, editor.getLadderMeter().valueDb);
+
+    editor.timerCallback(); // nothing new: the view keeps what it has
+    EXPECT_EQ(editor.getHistoryView().getNumFilled(), 600);
+}
+
+TEST(TitleBlock, MissingImagesMoveTheTitleLeft)
+{
+    const Bounds titleArea(32, 26, 680, 38);
+    const auto both = TitleBlock::layout(titleArea, true, true);
+    EXPECT_EQ(both.emblem, Bounds(32, 26, 38, 38));
+    EXPECT_EQ(both.wordmark, Bounds(78, 33, 200, 24));
+    EXPECT_EQ(both.title, Bounds(296, 26, 416, 38));
+
+    EXPECT_EQ(TitleBlock::layout(titleArea, false, false).title, titleArea);
+    EXPECT_EQ(TitleBlock::layout(titleArea, false, true).title.getX(), 32 + 200 + 18);
+    EXPECT_EQ(TitleBlock::layout(titleArea, true, false).title.getX(), 32 + 38 + 8);
+}
+
+// Windows opened and closed again and again while another thread processes audio: nothing may race
+// or be left dangling (this test also runs under the thread and address sanitizers).
+TEST_F(EditorTest, OpensAndClosesWhileAudioRuns)
+{
+    processor.prepareToPlay(48000.0, 256);
+    std::atomic<bool> running { true };
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        const auto drums = TestSignals::drumLike(256, 48000.0);
+        while (running)
+        {
+            buffer.copyFrom(0, 0, drums.data(), 256);
+            buffer.copyFrom(1, 0, drums.data(), 256);
+            processor.processBlock(buffer, midi);
+        }
+    });
+
+    for (int opening = 0; opening < 20; ++opening)
+    {
+        auto editor = std::unique_ptr<juce::AudioProcessorEditor>(processor.createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        auto& window = dynamic_cast<VorlanPulvexEditor&>(*editor);
+        for (int tick = 0; tick < 3; ++tick)
+            window.timerCallback();
+        Rendering::render(960, 540, juce::Colours::black, [&](juce::Graphics& g) { editor->paintEntireComponent(g, false); });
+        processor.editorBeingDeleted(editor.get());
+    }
+
+    running = false;
+    audio.join();
+}
+
+TEST_F(EditorTest, PaintsTheWholeWindow)
+{
+    setParameter(processor, ParamIds::attack, 60.0f);
+    processor.prepareToPlay(48000.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    const auto drums = TestSignals::drumLike(48000, 48000.0);
+    for (int start = 0; start + 512 <= 48000; start += 512)
+    {
+        buffer.copyFrom(0, 0, drums.data() + start, 512);
+        buffer.copyFrom(1, 0, drums.data() + start, 512);
+        processor.processBlock(buffer, midi);
+    }
+
+    VorlanPulvexEditor editor(processor);
+    editor.timerCallback();
+    const auto image = Rendering::render(960, 540, juce::Colours::black, [&](juce::Graphics& g) { editor.paintEntireComponent(g, false); });
+    Rendering::save(image, "editor-960x540");
+    EXPECT_NE(Rendering::pixelAt(image, 480.0f, 10.0f), juce::Colours::black) << "the chassis covers the window";
+
+    // The title "PULVEX" in the light accent, in its box right of the emblem and the wordmark.
+    int titlePixels = 0;
+    for (int y = 30; y < 60; ++y)
+        for (int x = 296; x < 400; ++x)
+            titlePixels += Rendering::near(image.getPixelAt(x, y), VorlanLookAndFeel::accentLight, 30) ? 1 : 0;
+    EXPECT_GT(titlePixels, 50);
+    EXPECT_TRUE(Rendering::isAccentLike(Rendering::pixelAt(image, 51.0f, 38.0f))) << "the emblem";
+}
