@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source
                 libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
                 libxcursor-dev libxext-dev libasound2-dev)
-test_packages=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+test_packages=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth)
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev googletest
                   wine wine64 xvfb xauth)
 

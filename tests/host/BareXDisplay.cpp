@@ -1,0 +1,26 @@
+#include "BareXDisplay.h"
+
+#if defined(__linux__)
+    #include <X11/Xlib.h>
+
+void createWindowManagerAtoms()
+{
+    static Display* display = XOpenDisplay(nullptr); // kept open for the life of the process
+    if (display == nullptr)
+        return;
+
+    const char* names[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+                            "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN",
+                            "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+                            "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
+                            "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE",
+                            "_NET_WM_ACTION_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_NET_ACTIVE_WINDOW",
+                            "_NET_WM_PID", "_NET_WM_USER_TIME", "_NET_WM_NAME", "_NET_WM_ICON", "_MOTIF_WM_HINTS",
+                            "_WIN_HINTS", "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE" };
+    for (const char* name : names)
+        XInternAtom(display, name, False);
+    XSync(display, False);
+}
+#else
+void createWindowManagerAtoms() {}
+#endif

@@ -1,0 +1,7 @@
+#pragma once
+
+// On an X server with no window manager (a bare Xvfb), the window-manager atoms that JUCE 7 only
+// looks up, never creates, do not exist, and its first window dies with a BadAtom error. This
+// creates them on the display named by DISPLAY, and keeps a connection open so that the server
+// does not reset and forget them. Does nothing elsewhere or without a display.
+void createWindowManagerAtoms();

@@ -1,0 +1,82 @@
+// The plug-in's window as a host opens it through JUCE's VST3 hosting: its size, its resize limits,
+// and closing and reopening it while audio is processed on another thread. Needs a display.
+
+#include "BareXDisplay.h"
+#include "HostedPlugin.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+bool haveDisplay()
+{
+    createWindowManagerAtoms();
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+void pumpMessages(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+} // namespace
+
+TEST(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display to open windows on";
+
+    auto plugin = HostedPlugin::load(48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->hasEditor());
+    plugin->prepareToPlay(48000.0, 256);
+
+    std::atomic<bool> running { true };
+    std::thread audio([&] {
+        const auto drums = TestSignals::drumLike(256, 48000.0);
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        while (running)
+        {
+            buffer.copyFrom(0, 0, drums.data(), 256);
+            buffer.copyFrom(1, 0, drums.data(), 256);
+            plugin->processBlock(buffer, midi);
+        }
+    });
+
+    for (int opening = 0; opening < 3; ++opening)
+    {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        pumpMessages(150);
+        EXPECT_EQ(editor->getWidth(), 960);
+        EXPECT_EQ(editor->getHeight(), 540);
+
+        editor->setSize(1200, 700);
+        pumpMessages(100);
+        EXPECT_EQ(editor->getWidth(), 1200) << "a size within the limits is accepted";
+        EXPECT_EQ(editor->getHeight(), 700);
+
+        editor->setSize(2400, 300);
+        pumpMessages(100);
+        EXPECT_LE(editor->getWidth(), 1700) << "larger than the maximum is refused";
+        EXPECT_GE(editor->getHeight(), 480) << "smaller than the minimum is refused";
+
+        // The window system's answers to the resizes are all handled before the editor goes: JUCE 7's
+        // host-side embedding would otherwise act on a late one for a window it has deleted.
+        pumpMessages(300);
+        plugin->editorBeingDeleted(editor.get());
+        editor.reset();
+        pumpMessages(50);
+    }
+
+    running = false;
+    audio.join();
+    plugin->releaseResources();
+}
