@@ -130,6 +130,10 @@ TEST(ProcessorState, RefusedBlobsLeaveEveryValueStanding)
         { "length 0xFFFFFFFF", blobWithLength(good, 0xFFFFFFFFu) },
         { "not XML", blob("this is not a document") },
         { "binary garbage", blob(std::string("\xff\xfe\x00\x01<\x80\x81", 7)) },
+        // Malformed UTF-8 inside an otherwise good document: the framework's XML reader would read
+        // past the end of its buffer.
+        { "malformed UTF-8", blob(document(param("attack", "9\x88\x87\x87\x85"))) },
+        { "UTF-8 cut short", blob(document(param("attack", "90.0")) + "\xf0\x9f") },
     };
 
     for (const auto& c : cases)
@@ -226,6 +230,22 @@ TEST(ProcessorState, TruncatedDocumentsLeaveUsableValues)
             EXPECT_EQ(parameterValue(again, id), value) << id;
         }
     }
+}
+
+// An attribute given twice: the framework's tree would keep both while its XML keeps one, so what is
+// saved afterwards would restore to another value. The first one counts, as the tree reads it.
+TEST(ProcessorState, RepeatedAttributesRestoreStably)
+{
+    VorlanPulvexProcessor processor;
+    restore(processor, blob(document("<PARAM id=\"bypass\" value=\"1\" other=\"x\" value=\"-3.5\"/>"
+                                     "<PARAM id=\"speed\" value=\"20\" id=\"attack\"/>")));
+    EXPECT_EQ(parameterValue(processor, ParamIds::bypass), 1.0f);
+    EXPECT_EQ(parameterValue(processor, ParamIds::speed), 20.0f);
+
+    VorlanPulvexProcessor again;
+    restore(again, savedState(processor));
+    for (const auto* id : allIds)
+        EXPECT_EQ(parameterValue(again, id), parameterValue(processor, id)) << id;
 }
 
 TEST(ProcessorState, UnknownAndRepeatedIdsAreHarmless)

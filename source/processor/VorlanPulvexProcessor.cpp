@@ -158,10 +158,11 @@ void VorlanPulvexProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void VorlanPulvexProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary(data, sizeInBytes))
+    if (auto xml = StateBlob::parse(data, sizeInBytes))
     {
-        StateBlob::replaceUnusableValues(*xml, parameters);
+        StateBlob::makeUsable(*xml, parameters);
         parameters.replaceState(juce::ValueTree::fromXml(*xml));
+        StateBlob::writeCurrentValues(parameters);
     }
 }
 

@@ -33,7 +33,7 @@ struct Session
 
     static constexpr int blockSize = 256;
     juce::ScopedJuceInitialiser_GUI juce;
-    VorlanPulvexProcessor live, restored;
+    VorlanPulvexProcessor live;
     juce::AudioBuffer<float> audio;
     juce::MidiBuffer midi;
 };
@@ -61,13 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("normalised value not finite", id, parameter->getValue());
     }
 
+    // What the live processor saves now restores to the same values in a new instance.
     juce::MemoryBlock saved;
     s.live.getStateInformation(saved);
-    s.restored.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    VorlanPulvexProcessor restored;
+    restored.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
     for (const auto* id : allIds)
     {
         const float before = s.live.parameters.getRawParameterValue(id)->load();
-        const float after = s.restored.parameters.getRawParameterValue(id)->load();
+        const float after = restored.parameters.getRawParameterValue(id)->load();
         if (before != after)
             fail("round trip changed", id, after);
     }
