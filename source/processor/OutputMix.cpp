@@ -8,8 +8,9 @@ void mixConstant(float trim, float mix, float* shaped, const float* dry, int num
 {
     if (mix == 0.0f)
     {
-        for (int i = 0; i < numSamples; ++i)
-            shaped[i] *= trim;
+        if (trim != 1.0f)
+            for (int i = 0; i < numSamples; ++i)
+                shaped[i] *= trim;
     }
     else if (mix == 1.0f)
     {

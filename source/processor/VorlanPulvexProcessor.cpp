@@ -98,7 +98,14 @@ void VorlanPulvexProcessor::prepareToPlay(double sampleRate, int)
 
 void VorlanPulvexProcessor::updateShaperSettings() noexcept
 {
-    const float speedFactor = speedFactorFor(speedValue.load());
+    // The factor is a power of two of the speed: worked out again only when the speed moves.
+    const float speedPercent = speedValue.load();
+    if (speedPercent != lastSpeedPercent)
+    {
+        lastSpeedPercent = speedPercent;
+        lastSpeedFactor = speedFactorFor(speedPercent);
+    }
+    const float speedFactor = lastSpeedFactor;
     shaper.sustainAmount = std::clamp(sustainValue.load() * 0.01f, -1.0f, 1.0f);
     shaper.attackAmount = std::clamp(attackValue.load() * 0.01f, -1.0f, 1.0f);
 
@@ -131,11 +138,15 @@ void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         float* chunkLeft = left + start;
         float* chunkRight = right != nullptr ? right + start : nullptr;
 
+        // The dry signal only counts while the bypass mix is above zero or on its way.
         float dryLeft[chunkSize];
         float dryRight[chunkSize];
-        std::copy_n(chunkLeft, n, dryLeft);
-        if (chunkRight != nullptr)
-            std::copy_n(chunkRight, n, dryRight);
+        if (bypassMix.isSmoothing() || bypassMix.getCurrentValue() != 0.0f)
+        {
+            std::copy_n(chunkLeft, n, dryLeft);
+            if (chunkRight != nullptr)
+                std::copy_n(chunkRight, n, dryRight);
+        }
 
         shaper.processSamples(chunkLeft, chunkRight, n);
         applyTrimAndBypass(trimGain, bypassMix, chunkLeft, chunkRight, dryLeft, dryRight, n);

@@ -60,6 +60,8 @@ private:
     juce::SmoothedValue<float> trimGain { 0.0f };
     juce::SmoothedValue<float> bypassMix { 0.0f };
     AnalysisFifo analysisFifo;
+    float lastSpeedPercent = -1.0f; // no speed yet: the first block works the factor out
+    float lastSpeedFactor = 1.0f;
 
     // The parameters' live values, looked up once so that the audio thread never searches by ID.
     std::atomic<float>& attackValue;
