@@ -12,7 +12,6 @@
 #include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 #include <vector>
 
@@ -145,14 +144,3 @@ void allCases(benchmark::internal::Benchmark* b)
 
 BENCHMARK(shaperAlone)->Apply(allCases);
 BENCHMARK(wholeProcessBlock)->Apply(allCases);
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

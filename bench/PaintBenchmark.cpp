@@ -12,7 +12,6 @@
 #include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 #include <vector>
 
@@ -88,14 +87,3 @@ void vuArc(benchmark::State& state)
 BENCHMARK(historyView)->ArgNames({ "w", "h" })->Args({ 442, 418 })->Args({ 992, 878 })->Unit(benchmark::kMillisecond);
 BENCHMARK(ladderMeter)->Unit(benchmark::kMillisecond);
 BENCHMARK(vuArc)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

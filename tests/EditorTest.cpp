@@ -1,8 +1,10 @@
 #include "ParameterIds.h"
+#include "SuiteSettings.h"
 #include "TitleBlock.h"
 #include "VorlanPulvexEditor.h"
 #include "support/ProcessorFixtures.h"
 #include "support/Rendering.h"
+#include "support/TemporaryHome.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -14,31 +16,11 @@ namespace
 {
 using Bounds = juce::Rectangle<int>;
 
-// Points the settings file at a fresh folder (on Linux through HOME) so that every window opens in
-// English and no test touches the real user's settings.
+// Every window opens in English, and no test touches the real user's settings.
 class EditorTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        home.createDirectory();
-#if JUCE_LINUX || JUCE_BSD
-        if (const char* previous = std::getenv("HOME"))
-            previousHome = previous;
-        setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-#endif
-    }
-
-    void TearDown() override
-    {
-#if JUCE_LINUX || JUCE_BSD
-        setenv("HOME", previousHome.toRawUTF8(), 1);
-#endif
-        home.deleteRecursively();
-    }
-
-    juce::File home = juce::File::createTempFile("pulvex-editor");
-    juce::String previousHome;
+    TemporaryHome home { SuiteSettings::settingsFile() };
     VorlanPulvexProcessor processor;
 };
 

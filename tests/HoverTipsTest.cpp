@@ -3,49 +3,36 @@
 #include "VorlanLookAndFeel.h"
 #include "VorlanTooltips.h"
 #include "support/Rendering.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
 {
 const juce::String spanishSwitchTip = juce::String::fromUTF8("Idioma de estos textos de ayuda: ingl\xc3\xa9s / espa\xc3\xb1ol");
 
-// Points the user's application-data folder at a fresh temporary folder for each test (on Linux
-// through HOME). Where that cannot be redirected, the settings file is put back as it was.
+// Each test runs with its own application-data folder and without a settings file.
 class SettingsFolder : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        home = juce::File::createTempFile("pulvex-home");
-        home.createDirectory();
-#if JUCE_LINUX || JUCE_BSD
-        if (const char* previous = std::getenv("HOME"))
-            previousHome = previous;
-        setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-#endif
+        temporaryHome = std::make_unique<TemporaryHome>(SuiteSettings::settingsFile());
+        home = temporaryHome->folder;
         file = SuiteSettings::settingsFile();
-        if (file.existsAsFile())
-            previousContent = file.loadFileAsString();
         file.deleteFile();
     }
 
     void TearDown() override
     {
         file.deleteFile();
-        if (previousContent.isNotEmpty())
-            file.replaceWithText(previousContent);
-#if JUCE_LINUX || JUCE_BSD
-        setenv("HOME", previousHome.toRawUTF8(), 1);
-#endif
-        home.deleteRecursively();
+        temporaryHome.reset();
     }
 
+    std::unique_ptr<TemporaryHome> temporaryHome;
     juce::File home, file;
-    juce::String previousHome, previousContent;
 };
 
 void click(VorlanTooltips& tips)

@@ -75,6 +75,23 @@ void restore(VorlanPulvexProcessor& processor, const juce::MemoryBlock& block)
 {
     processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
 }
+
+// Every parameter finite and inside its range, and what is saved now restores to the same values.
+void expectUsableAndStable(VorlanPulvexProcessor& processor)
+{
+    VorlanPulvexProcessor again;
+    restore(again, savedState(processor));
+    for (const auto* id : allIds)
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(processor.parameters.getParameter(id));
+        const float value = parameterValue(processor, id);
+        EXPECT_TRUE(std::isfinite(value)) << id;
+        EXPECT_GE(value, parameter->getNormalisableRange().start) << id;
+        EXPECT_LE(value, parameter->getNormalisableRange().end) << id;
+        EXPECT_TRUE(std::isfinite(parameter->getValue())) << id;
+        EXPECT_EQ(parameterValue(again, id), value) << id;
+    }
+}
 } // namespace
 
 TEST(ProcessorState, FreshInstanceWritesTheExactBlob)
@@ -185,24 +202,9 @@ TEST(ProcessorState, HostileValuesNeverLeaveAParameterOutsideItsRange)
         VorlanPulvexProcessor processor;
         setNonDefaultValues(processor);
         restore(processor, blob(document(params)));
-
-        for (const auto* id : allIds)
-        {
-            auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(processor.parameters.getParameter(id));
-            const float value = parameterValue(processor, id);
-            EXPECT_TRUE(std::isfinite(value)) << id;
-            EXPECT_GE(value, parameter->getNormalisableRange().start) << id;
-            EXPECT_LE(value, parameter->getNormalisableRange().end) << id;
-            EXPECT_TRUE(std::isfinite(parameter->getValue())) << id;
-        }
+        expectUsableAndStable(processor);
         if (c.keepsPrevious)
             expectNonDefaultValues(processor);
-
-        // What is saved afterwards restores to the same values.
-        VorlanPulvexProcessor again;
-        restore(again, savedState(processor));
-        for (const auto* id : allIds)
-            EXPECT_EQ(parameterValue(again, id), parameterValue(processor, id)) << id;
     }
 }
 
@@ -217,18 +219,7 @@ TEST(ProcessorState, TruncatedDocumentsLeaveUsableValues)
         VorlanPulvexProcessor processor;
         setNonDefaultValues(processor);
         restore(processor, blob(full.substr(0, length)));
-
-        VorlanPulvexProcessor again;
-        restore(again, savedState(processor));
-        for (const auto* id : allIds)
-        {
-            auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(processor.parameters.getParameter(id));
-            const float value = parameterValue(processor, id);
-            EXPECT_TRUE(std::isfinite(value)) << id;
-            EXPECT_GE(value, parameter->getNormalisableRange().start) << id;
-            EXPECT_LE(value, parameter->getNormalisableRange().end) << id;
-            EXPECT_EQ(parameterValue(again, id), value) << id;
-        }
+        expectUsableAndStable(processor);
     }
 }
 
@@ -242,10 +233,7 @@ TEST(ProcessorState, RepeatedAttributesRestoreStably)
     EXPECT_EQ(parameterValue(processor, ParamIds::bypass), 1.0f);
     EXPECT_EQ(parameterValue(processor, ParamIds::speed), 20.0f);
 
-    VorlanPulvexProcessor again;
-    restore(again, savedState(processor));
-    for (const auto* id : allIds)
-        EXPECT_EQ(parameterValue(again, id), parameterValue(processor, id)) << id;
+    expectUsableAndStable(processor);
 }
 
 TEST(ProcessorState, UnknownAndRepeatedIdsAreHarmless)

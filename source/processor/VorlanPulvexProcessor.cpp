@@ -138,10 +138,10 @@ void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         float* chunkLeft = left + start;
         float* chunkRight = right != nullptr ? right + start : nullptr;
 
-        // The dry signal only counts while the bypass mix is above zero or on its way.
+        // The dry signal is only read while a ramp runs or the bypass mix is above zero.
         float dryLeft[chunkSize];
         float dryRight[chunkSize];
-        if (bypassMix.isSmoothing() || bypassMix.getCurrentValue() != 0.0f)
+        if (trimGain.isSmoothing() || bypassMix.isSmoothing() || bypassMix.getCurrentValue() != 0.0f)
         {
             std::copy_n(chunkLeft, n, dryLeft);
             if (chunkRight != nullptr)
