@@ -52,7 +52,8 @@ TEST_F(LookAndFeelTest, TypefacesCoverEnglishAndSpanish)
         for (const auto character : text)
             EXPECT_TRUE(JuceVersionCompat::hasGlyph(font, character)) << "no glyph for " << juce::String::charToString(character);
     }
-    EXPECT_EQ(lookAndFeel.getDisplayFont(22.0f).getTypefaceName(), "VT323");
+    // FreeType names the face "VT323"; Windows gives its full name, "VT323 Regular".
+    EXPECT_TRUE(lookAndFeel.getDisplayFont(22.0f).getTypefaceName().startsWith("VT323"));
 }
 
 // The value arc runs from the start angle to the value, and the pointer points at the value.
