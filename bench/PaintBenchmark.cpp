@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
 
 namespace
 {
@@ -35,15 +34,8 @@ void fillWithDrums(PulvexView& view)
         buffer.copyFrom(1, 0, drums.data() + start, 512);
         processor.processBlock(buffer, midi);
         for (int n; (n = processor.readHistory(records)) > 0;)
-        {
-            std::vector<float> levels, gains;
             for (int i = 0; i < n; ++i)
-            {
-                levels.push_back(records[i].levelDb);
-                gains.push_back(records[i].gainDb);
-            }
-            view.pushHistory(levels.data(), gains.data(), n);
-        }
+                view.pushHistory(&records[i].levelDb, &records[i].gainDb, 1);
     }
 }
 

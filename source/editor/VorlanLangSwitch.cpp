@@ -1,6 +1,5 @@
 #include "VorlanLangSwitch.h"
 
-#include "JuceVersionCompat.h"
 #include "Palette.h"
 #include "VorlanLookAndFeel.h"
 

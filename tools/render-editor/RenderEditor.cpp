@@ -6,6 +6,8 @@
 
 #include "ParameterIds.h"
 #include "VorlanPulvexEditor.h"
+#include "support/ProcessorFixtures.h"
+#include "support/TemporaryHome.h"
 #include "support/TestSignals.h"
 
 #include <juce_events/juce_events.h>
@@ -24,27 +26,17 @@ int usage()
     return 2;
 }
 
-void setParameter(VorlanPulvexProcessor& processor, const char* id, float value)
+// The window reads its language from the suite settings file: a private, temporary home folder
+// holds one for this run, so that the user's own choice is neither used nor changed.
+void writeLanguageSetting(const TemporaryHome& home, bool spanish)
 {
-    auto* parameter = processor.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
-
-// The window reads its language from the suite settings file; a private, temporary home folder
-// holds one for this run so that the user's own choice is neither used nor changed.
-juce::File useTemporarySettings(bool spanish)
-{
-    auto home = juce::File::createTempFile("pulvex-render");
-    home.createDirectory();
 #if JUCE_LINUX || JUCE_BSD
-    setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-    const auto file = home.getChildFile(".config/vorlanlabs/suite-settings.txt");
+    const auto file = home.folder.getChildFile(".config/vorlanlabs/suite-settings.txt");
     file.getParentDirectory().createDirectory();
     file.replaceWithText(spanish ? "tooltips=es\n" : "tooltips=en\n");
 #else
-    juce::ignoreUnused(spanish);
+    juce::ignoreUnused(home, spanish);
 #endif
-    return home;
 }
 } // namespace
 
@@ -80,7 +72,8 @@ int main(int argc, char** argv)
     }
 
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto home = useTemporarySettings(spanish);
+    const TemporaryHome home;
+    writeLanguageSetting(home, spanish);
 
     VorlanPulvexProcessor processor;
     for (const auto& [id, value] : values)
@@ -113,7 +106,6 @@ int main(int argc, char** argv)
         editor->paintEntireComponent(g, false);
     }
     editor.reset();
-    home.deleteRecursively();
 
     output.deleteFile();
     juce::FileOutputStream stream(output);
