@@ -151,6 +151,8 @@ TEST(ProcessorState, RefusedBlobsLeaveEveryValueStanding)
         // past the end of its buffer.
         { "malformed UTF-8", blob(document(param("attack", "9\x88\x87\x87\x85"))) },
         { "UTF-8 cut short", blob(document(param("attack", "90.0")) + "\xf0\x9f") },
+        // A processing instruction inside the document: the framework's XML reader never returns.
+        { "processing instruction", blob(document("<?X a\"/>" + param("attack", "90.0") + "<?Y?> T<Z/>")) },
     };
 
     for (const auto& c : cases)

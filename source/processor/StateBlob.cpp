@@ -1,6 +1,7 @@
 #include "StateBlob.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace StateBlob
 {
@@ -8,6 +9,20 @@ namespace
 {
 constexpr juce::uint32 magic = 0x21324356; // "VC2!" read as a little-endian number
 constexpr int headerSize = 8;
+
+// True when "<?" occurs in the text other than as the XML declaration at its very start.
+bool hasInnerProcessingInstruction(const char* text, int size)
+{
+    const std::string_view view(text, static_cast<size_t>(size));
+    size_t from = 0;
+    if (view.substr(0, 5) == "<?xml")
+    {
+        from = view.find("?>");
+        if (from == std::string_view::npos)
+            return true;
+    }
+    return view.find("<?", from) != std::string_view::npos;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes)
@@ -19,8 +34,10 @@ std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes)
     if (juce::ByteOrder::littleEndianInt(bytes) == magic)
     {
         const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(bytes + 4));
+        const int textSize = std::min(length, sizeInBytes - headerSize);
         if (length > 0
-            && ! juce::CharPointer_UTF8::isValidString(bytes + headerSize, std::min(length, sizeInBytes - headerSize)))
+            && (! juce::CharPointer_UTF8::isValidString(bytes + headerSize, textSize)
+                || hasInnerProcessingInstruction(bytes + headerSize, textSize)))
             return nullptr;
     }
     return juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);

@@ -5,8 +5,10 @@
 namespace StateBlob
 {
 // The XML document of a saved state, read as the framework reads it ("VC2!", a 32-bit length, the
-// text), or null when the blob is refused. The text must be valid UTF-8: the framework's XML reader
-// runs past the end of its buffer on malformed UTF-8, so such a blob is refused before it is parsed.
+// text), or null when the blob is refused. Two kinds of text are refused before the framework's XML
+// reader sees them, because it fails on them: malformed UTF-8 (it reads past the end of its buffer)
+// and a processing instruction ("<?") anywhere but the leading XML declaration (it never returns).
+// Neither ever occurs in a state this plug-in writes.
 std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes);
 
 // Makes a parsed state safe to hand to the parameter state, as a damaged or hand-edited project may
