@@ -107,3 +107,26 @@ TEST(AnalysisFifo, ResetDiscardsPendingRecords)
     ASSERT_EQ(fifo.read(buffer, 256), 1);
     EXPECT_EQ(buffer[0].levelDb, 42.0f);
 }
+
+// The reader drops what a reset discarded; records pushed after the reset all arrive, also across
+// the end of the ring and after several resets without a read.
+TEST(AnalysisFifo, RecordsPushedAfterAResetArriveWhole)
+{
+    AnalysisFifo fifo;
+    std::vector<HistoryPoint> out;
+    for (int i = 0; i < 4000; ++i)
+        fifo.push(numbered(i));
+    drain(fifo, out);
+
+    for (int i = 0; i < 300; ++i)
+        fifo.push(numbered(i));
+    fifo.reset();
+    fifo.push(numbered(-1));
+    fifo.reset();
+    for (int i = 0; i < 200; ++i)
+        fifo.push(numbered(5000 + i));
+
+    out.clear();
+    EXPECT_EQ(drain(fifo, out), std::vector<int>({ 200 }));
+    expectNumberedFrom(out, 5000);
+}

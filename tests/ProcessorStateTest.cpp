@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -248,4 +250,73 @@ TEST(ProcessorState, UnknownAndRepeatedIdsAreHarmless)
     const float attack = parameterValue(processor, ParamIds::attack);
     EXPECT_TRUE(attack == 10.0f || attack == -70.0f) << attack;
     EXPECT_EQ(parameterValue(processor, ParamIds::speed), 80.0f) << "a non-finite value under any tag is ignored";
+}
+
+// A damaged document names a parameter twice. Whatever the restore gives, an edit made afterwards
+// must be what the next save holds and the next load restores.
+TEST(ProcessorState, AnEditAfterRestoringARepeatedIdIsSavedAndRestored)
+{
+    for (const auto& params : { param("attack", "20.0") + param("attack", "30.0"),
+                                param("attack", "30.0") + param("sustain", "5.0") + param("attack", "20.0"),
+                                param("attack", "20.0") + "<OTHER id=\"attack\"/>" })
+    {
+        VorlanPulvexProcessor processor;
+        restore(processor, blob(document(params)));
+        const float restored = parameterValue(processor, ParamIds::attack);
+
+        VorlanPulvexProcessor reloaded;
+        restore(reloaded, savedState(processor));
+        EXPECT_EQ(parameterValue(reloaded, ParamIds::attack), restored) << params;
+
+        setParameter(processor, ParamIds::attack, 77.0f);
+        VorlanPulvexProcessor edited;
+        restore(edited, savedState(processor));
+        EXPECT_EQ(parameterValue(edited, ParamIds::attack), 77.0f) << params;
+        expectUsableAndStable(processor);
+    }
+}
+
+// A host that restores off the message thread while another thread saves: the restore prepares the
+// document before the framework swaps it in under its lock, and never touches it afterwards. Under
+// ThreadSanitizer, a change made to the tree after the swap shows as a race with the save.
+TEST(ProcessorState, RestoreAndSaveOnTwoThreads)
+{
+    VorlanPulvexProcessor processor;
+    const auto partial = blob(document(param("sustain", "-40.0") + param("attack", "10.0")));
+    std::atomic<bool> restoring { true };
+
+    std::thread restorer([&] {
+        for (int i = 0; i < 300; ++i)
+            restore(processor, partial);
+        restoring = false;
+    });
+    while (restoring)
+    {
+        const auto saved = savedState(processor);
+        ASSERT_GT(saved.getSize(), 8u);
+    }
+    restorer.join();
+
+    EXPECT_EQ(parameterValue(processor, ParamIds::sustain), -40.0f);
+    EXPECT_EQ(parameterValue(processor, ParamIds::attack), 10.0f);
+    expectUsableAndStable(processor);
+}
+
+// A host may set a two-state parameter to any normalised value; it reads back the state the plug-in
+// acts on, which is also what a save and restore give.
+TEST(ProcessorState, BypassReportsTheStateItActsOn)
+{
+    for (const float set : { 0.4656f, 0.0f, 0.49f, 0.5f, 0.77f, 1.0f })
+    {
+        VorlanPulvexProcessor processor;
+        auto* bypass = processor.parameters.getParameter(ParamIds::bypass);
+        bypass->setValueNotifyingHost(set);
+        const float acted = set >= 0.5f ? 1.0f : 0.0f;
+        EXPECT_EQ(bypass->getValue(), acted) << set;
+        EXPECT_EQ(parameterValue(processor, ParamIds::bypass), acted) << set;
+
+        VorlanPulvexProcessor restored;
+        restore(restored, savedState(processor));
+        EXPECT_EQ(restored.parameters.getParameter(ParamIds::bypass)->getValue(), acted) << set;
+    }
 }

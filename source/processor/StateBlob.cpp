@@ -1,6 +1,7 @@
 #include "StateBlob.h"
 
 #include <cmath>
+#include <map>
 #include <string_view>
 
 namespace StateBlob
@@ -45,6 +46,16 @@ std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes)
 
 namespace
 {
+// The plug-in's parameters by their ids, in the byte order of the ids.
+std::map<juce::String, juce::RangedAudioParameter*> parametersById(const juce::AudioProcessorValueTreeState& parameters)
+{
+    std::map<juce::String, juce::RangedAudioParameter*> byId;
+    for (auto* parameter : parameters.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+            byId[ranged->paramID] = ranged;
+    return byId;
+}
+
 void removeRepeatedAttributes(juce::XmlElement& element)
 {
     juce::StringArray names, values;
@@ -68,27 +79,38 @@ void makeUsable(juce::XmlElement& state, const juce::AudioProcessorValueTreeStat
     removeRepeatedAttributes(state);
 
     // The parameter state matches children by their id alone, whatever their tag.
-    for (auto* param : state.getChildIterator())
+    std::map<juce::String, juce::XmlElement*> lastWithId;
+    for (auto* child : state.getChildIterator())
     {
-        removeRepeatedAttributes(*param);
-
-        const auto* current = parameters.getRawParameterValue(param->getStringAttribute("id"));
-        if (current == nullptr || ! param->hasAttribute("value"))
-            continue;
-
-        if (! std::isfinite(static_cast<float>(param->getDoubleAttribute("value"))))
-            param->setAttribute("value", static_cast<double>(current->load()));
+        removeRepeatedAttributes(*child);
+        const auto id = child->getStringAttribute("id");
+        if (parameters.getParameter(id) != nullptr)
+            lastWithId[id] = child;
     }
-}
 
-void writeCurrentValues(juce::AudioProcessorValueTreeState& parameters)
-{
-    for (auto* parameter : parameters.processor.getParameters())
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*>(parameter))
-        {
-            auto child = parameters.state.getChildWithProperty("id", withId->paramID);
-            if (child.isValid())
-                child.setProperty("value", parameters.getRawParameterValue(withId->paramID)->load(), nullptr);
-        }
+    for (int i = state.getNumChildElements(); --i >= 0;)
+    {
+        auto* child = state.getChildElement(i);
+        const auto found = lastWithId.find(child->getStringAttribute("id"));
+        if (found != lastWithId.end() && found->second != child)
+            state.removeChildElement(child, true);
+    }
+
+    // In the order of their ids, as the framework appends the parameters a document leaves out.
+    for (const auto& [id, parameter] : parametersById(parameters))
+    {
+        const auto found = lastWithId.find(id);
+        auto* child = found != lastWithId.end() ? found->second : state.createNewChildElement("PARAM");
+        if (found == lastWithId.end())
+            child->setAttribute("id", id);
+
+        const auto current = static_cast<double>(parameters.getRawParameterValue(id)->load());
+        if (! child->hasAttribute("value"))
+            child->setAttribute("value", found == lastWithId.end()
+                                             ? current
+                                             : static_cast<double>(parameter->convertFrom0to1(parameter->getDefaultValue())));
+        else if (! std::isfinite(static_cast<float>(child->getDoubleAttribute("value"))))
+            child->setAttribute("value", current);
+    }
 }
 } // namespace StateBlob

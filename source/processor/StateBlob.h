@@ -12,14 +12,17 @@ namespace StateBlob
 std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes);
 
 // Makes a parsed state safe to hand to the parameter state, as a damaged or hand-edited project may
-// hold anything:
+// hold anything. It is prepared before the framework swaps it in, so that the document stays
+// untouched once it is shared; afterwards, the values the parameters hold are the values the next
+// save writes and the next load restores:
 // - an attribute repeated in one element keeps only its first occurrence (the framework's tree
 //   would keep both and save another value than the one it restored);
+// - of several elements with one parameter's id, only the last stays: the framework sets the
+//   parameter from each in turn and binds the parameter to the last one;
 // - a value that does not read as a finite number becomes the parameter's current value, so that it
-//   can neither reach the audio nor leave a parameter outside its range.
+//   can neither reach the audio nor leave a parameter outside its range;
+// - an element with no value gets the parameter's default, which the framework gives it;
+// - a parameter with no element gets one with its current value, which it keeps (without it, the
+//   framework would add an element with no value, and the next save would lose the value).
 void makeUsable(juce::XmlElement& state, const juce::AudioProcessorValueTreeState& parameters);
-// Writes every parameter's current value into the parameter state's tree. After a restore, the
-// framework leaves a value out of the tree when the parameter did not change; a later save would
-// then store no value for it, and restoring that would give the default instead.
-void writeCurrentValues(juce::AudioProcessorValueTreeState& parameters);
 } // namespace StateBlob

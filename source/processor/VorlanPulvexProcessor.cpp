@@ -3,6 +3,7 @@
 #include "OutputMix.h"
 #include "ParameterIds.h"
 #include "StateBlob.h"
+#include "TwoStateParameter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,8 +63,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout VorlanPulvexProcessor::creat
         juce::ParameterID { ParamIds::outputTrim, parameterVersion }, "Output",
         juce::NormalisableRange<float>(-24.0f, 12.0f, 0.1f, 1.0f), 0.0f,
         juce::AudioParameterFloatAttributes().withLabel("dB")));
-    layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID { ParamIds::bypass, parameterVersion },
-                                                          "Bypass", false));
+    layout.add(std::make_unique<TwoStateParameter>(juce::ParameterID { ParamIds::bypass, parameterVersion }, "Bypass",
+                                                   false));
     return layout;
 }
 
@@ -173,7 +174,6 @@ void VorlanPulvexProcessor::setStateInformation(const void* data, int sizeInByte
     {
         StateBlob::makeUsable(*xml, parameters);
         parameters.replaceState(juce::ValueTree::fromXml(*xml));
-        StateBlob::writeCurrentValues(parameters);
     }
 }
 

@@ -161,6 +161,56 @@ TEST_F(HostedPluginTest, StateSavedInOneInstanceRestoresInAnother)
     EXPECT_EQ(parameter(*other, ParamIds::sustain).getCurrentValueAsText(), "0");
 }
 
+// The host's state holds the plug-in component's state in base64 under "IComponent": the
+// plug-in's own blob, then the framework's private-data trailer, whose last 23 bytes are a 64-bit
+// size and the text "JUCEPrivateData". Returns the host state with that size replaced by
+// claimedSize, or, when claimedSize is 0, by the smallest size that no longer fits the data.
+juce::MemoryBlock withTrailerSizeClaiming(const juce::MemoryBlock& hostState, juce::uint64 claimedSize)
+{
+    auto document = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    auto* component = document != nullptr ? document->getChildByName("IComponent") : nullptr;
+    juce::MemoryBlock componentState;
+    if (component == nullptr || ! componentState.fromBase64Encoding(component->getAllSubText()))
+        throw std::runtime_error("the host state holds no component state");
+
+    const juce::String identifier("JUCEPrivateData");
+    const auto size = componentState.getSize();
+    const auto* bytes = static_cast<const char*>(componentState.getData());
+    if (size < 23 || juce::String(bytes + size - 15, 15) != identifier)
+        throw std::runtime_error("the component state ends without the framework's trailer");
+
+    const juce::uint64 oneTooMany = size - 8 - 23 + 1; // the leading zero size, the size and the text
+    const auto littleEndian = juce::ByteOrder::swapIfBigEndian(claimedSize != 0 ? claimedSize : oneTooMany);
+    componentState.copyFrom(&littleEndian, static_cast<int>(size - 23), sizeof(littleEndian));
+    component->deleteAllTextElements();
+    component->addTextElement(componentState.toBase64Encoding());
+
+    juce::MemoryBlock damaged;
+    juce::AudioProcessor::copyXmlToBinary(*document, damaged);
+    return damaged;
+}
+
+// A damaged or crafted project may claim any size for the framework's trailer. One that does not fit
+// the data is taken as no trailer: the host neither crashes nor reads outside the state, and the
+// plug-in's own part restores as usual.
+TEST_F(HostedPluginTest, TrailerSizesThatDoNotFitTheStateAreIgnored)
+{
+    setHosted(*plugin, ParamIds::attack, 0.75f); // +50 %
+    setHosted(*plugin, ParamIds::bypass, 1.0f);
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state);
+
+    for (const juce::uint64 claimed : { 0x7fffffffull, 0x1000ull, 0xffffffffffffffffull, 0x8000000000000000ull, 0ull })
+    {
+        const auto damaged = withTrailerSizeClaiming(state, claimed);
+        auto other = HostedPlugin::load(rate, 512);
+        ASSERT_NE(other, nullptr);
+        other->setStateInformation(damaged.getData(), static_cast<int>(damaged.getSize()));
+        EXPECT_EQ(parameter(*other, ParamIds::attack).getCurrentValueAsText(), "50") << "claimed " << claimed;
+        EXPECT_EQ(parameter(*other, ParamIds::bypass).getCurrentValueAsText(), "On") << "claimed " << claimed;
+    }
+}
+
 TEST_F(HostedPluginTest, NeutralSettingsPassMonoAndStereoAudioUnchanged)
 {
     const auto drums = TestSignals::drumLike(48000, rate);
