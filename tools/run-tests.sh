@@ -31,7 +31,7 @@ cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
       -DPULVEX_HOST_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF
 cmake --build "$builds/tsan" --target pulvex_tests pulvex_editor_tests -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-"$builds/tsan/tests/pulvex_tests" --gtest_filter='AnalysisFifo*:BlockProcessing*'
+"$builds/tsan/tests/pulvex_tests" --gtest_filter='AnalysisFifo*:BlockProcessing*:ProcessorState.RestoreAndSaveOnTwoThreads'
 "$builds/tsan/tests/pulvex_editor_tests" --gtest_filter='EditorTest.OpensAndClosesWhileAudioRuns'
 unset TSAN_OPTIONS
 
