@@ -169,9 +169,65 @@ TEST_F(EditorTest, HelpLabelFollowsTheTipLanguage)
     editor.getTooltips().langSwitch.onClick();
     EXPECT_TRUE(editor.getSpeedSlider().getTooltip().startsWith("Speed, 0 a 100 %"));
     editor.timerCallback();
-    EXPECT_EQ(editor.getHelpLabel().getText(),
-              juce::String::fromUTF8(u8"ATTACK +: más pegada. ATTACK -: golpe más suave.\nSUSTAIN +: más cola. "
-                                     u8"SUSTAIN -: más seco.\nSPEED: qué tan rápido detecta."));
+    EXPECT_EQ(editor.getHelpLabel().getText().replaceCharacter('\n', ' '),
+              juce::String::fromUTF8(u8"ATTACK +: más pegada. ATTACK -: golpe más suave. SUSTAIN +: más cola. "
+                                     u8"SUSTAIN -: más seco. SPEED: qué tan rápido detecta."));
+}
+
+// The lines of the help label as it draws them: its text laid out in its text area with its font.
+juce::StringArray drawnHelpLines(const VorlanPulvexEditor& editor)
+{
+    auto& label = const_cast<juce::Label&>(editor.getHelpLabel());
+    auto& lookAndFeel = label.getLookAndFeel();
+    const auto font = lookAndFeel.getLabelFont(label);
+    const auto area = lookAndFeel.getLabelBorderSize(label).subtractedFrom(label.getLocalBounds()).toFloat();
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText(font, label.getText(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                         label.getJustificationType(), std::max(1, static_cast<int>(area.getHeight() / font.getHeight())),
+                         label.getMinimumHorizontalScale());
+
+    juce::StringArray lines;
+    float baseline = -1.0e9f;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+    {
+        const auto& glyph = glyphs.getGlyph(i);
+        if (std::abs(glyph.getBaselineY() - baseline) > 1.0f)
+        {
+            lines.add({});
+            baseline = glyph.getBaselineY();
+        }
+        lines.getReference(lines.size() - 1) += juce::String::charToString(glyph.getCharacter());
+    }
+    for (auto& line : lines)
+        line = line.trim();
+    return lines;
+}
+
+// Every instruction of the quick reference reads whole on one line, at every size the window allows
+// and in both languages: no line starts inside an instruction or ends with the name of a control.
+TEST_F(EditorTest, QuickReferenceKeepsEveryInstructionOnOneLine)
+{
+    VorlanPulvexEditor editor(processor);
+    for (const bool spanish : { false, true })
+    {
+        if (spanish)
+            editor.getTooltips().langSwitch.onClick();
+        for (int width = 800; width <= 1700; width += 25)
+            for (const int height : { 480, 540, 700, 1000 })
+            {
+                editor.setSize(width, height);
+                editor.timerCallback();
+                const auto lines = drawnHelpLines(editor);
+                ASSERT_GE(lines.size(), 3) << width << " x " << height;
+                for (const auto& line : lines)
+                {
+                    SCOPED_TRACE(juce::String(width) + " x " + juce::String(height) + ": \"" + line + "\"");
+                    EXPECT_TRUE(line.startsWith("ATTACK ") || line.startsWith("SUSTAIN ") || line.startsWith("SPEED:"));
+                    EXPECT_TRUE(line.endsWithChar('.'));
+                }
+            }
+    }
 }
 
 // One tick drains a backlog larger than one batch and shows the last block's peak on both meters.

@@ -25,7 +25,7 @@ inline constexpr Bilingual historyTip {
     "Last few seconds. Top: the level of the signal. Bottom: the gain being applied, from -12 to +12 dB: up (accent "
     "colour) where an attack is boosted or a tail is lengthened, down (red) where it is softened or cut.",
     u8"Últimos segundos. Arriba: el nivel de la señal. Abajo: la ganancia que se está aplicando, de -12 a +12 dB: "
-    u8"hacia arriba (color de acento) donde se acentúa un pulvex o se alarga una cola, hacia abajo (rojo) donde se "
+    u8"hacia arriba (color de acento) donde se acentúa un ataque o se alarga una cola, hacia abajo (rojo) donde se "
     u8"suaviza o se corta."
 };
 
@@ -46,7 +46,7 @@ inline constexpr Bilingual sustainTip {
 inline constexpr Bilingual speedTip {
     "Speed, 0 to 100 %: how fast it tells attack from tail. Higher reacts faster (short, snappy hits); lower is "
     "smoother (bass, slower material). 50 % suits most things.",
-    u8"Speed, 0 a 100 %: qué tan rápido distingue el pulvex de la cola. Más alto reacciona más rápido (golpes cortos "
+    u8"Speed, 0 a 100 %: qué tan rápido distingue el ataque de la cola. Más alto reacciona más rápido (golpes cortos "
     u8"y secos); más bajo es más suave (bajo, material más lento). 50 % va bien para casi todo."
 };
 

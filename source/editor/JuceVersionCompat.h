@@ -16,6 +16,16 @@ inline juce::Font fontOf(const juce::Typeface::Ptr& typeface, float height)
 #endif
 }
 
+// The width of a line of text in the font, as the framework lays it out (kerned under JUCE 8).
+inline float textWidth(const juce::Font& font, const juce::String& text)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::GlyphArrangement::getStringWidth(font, text);
+#else
+    return font.getStringWidthFloat(text);
+#endif
+}
+
 // True when the font's own typeface has a glyph for the character (no fallback font counted).
 inline bool hasGlyph(const juce::Font& font, juce::juce_wchar character)
 {

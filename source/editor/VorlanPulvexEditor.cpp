@@ -4,6 +4,7 @@
 #include "FramePainting.h"
 #include "Palette.h"
 #include "ParameterIds.h"
+#include "QuickReferenceLines.h"
 #include "TitleBlock.h"
 
 #include <BinaryData.h>
@@ -147,6 +148,7 @@ void VorlanPulvexEditor::resized()
     layoutKnob(speedKnob, bottom.removeFromLeft(std::min(130, half)).reduced(2), 80);
     bottom.removeFromLeft(6);
     helpLabel.setBounds(bottom);
+    updateHelpText();
 
     auto output = outputArea.reduced(10);
     outputLabel.setBounds(output.removeFromBottom(20));
@@ -185,6 +187,20 @@ void VorlanPulvexEditor::paint(juce::Graphics& g)
     g.drawText(footerAddress, footerBox, juce::Justification::centredRight, true);
 }
 
+void VorlanPulvexEditor::updateHelpText()
+{
+    const auto source = EditorTexts::inLanguage(EditorTexts::quickReference, tooltips.getLanguage() == TipLanguage::Spanish);
+    const auto textArea = lookAndFeel.getLabelBorderSize(helpLabel).subtractedFrom(helpLabel.getLocalBounds());
+    if (source == helpSource && textArea.getWidth() == helpTextWidth)
+        return;
+
+    helpSource = source;
+    helpTextWidth = textArea.getWidth();
+    helpLabel.setText(QuickReferenceLines::breakBetweenInstructions(source, lookAndFeel.getLabelFont(helpLabel),
+                                                                    static_cast<float>(helpTextWidth)),
+                      juce::dontSendNotification);
+}
+
 void VorlanPulvexEditor::timerCallback()
 {
     constexpr int batch = VorlanPulvexProcessor::maxHistoryRead;
@@ -203,8 +219,7 @@ void VorlanPulvexEditor::timerCallback()
     }
     historyView.repaint();
 
-    helpLabel.setText(EditorTexts::inLanguage(EditorTexts::quickReference, tooltips.getLanguage() == TipLanguage::Spanish),
-                      juce::dontSendNotification);
+    updateHelpText();
 
     const float level = processorRef.outputLevelDb.load();
     ladderMeter.valueDb = level;

@@ -48,6 +48,7 @@ private:
 
     void setupKnob(Knob& knob, const juce::String& parameterId, const juce::String& caption);
     static void layoutKnob(Knob& knob, juce::Rectangle<int> area, int maxSize);
+    void updateHelpText();
 
     VorlanPulvexProcessor& processorRef;
     VorlanLookAndFeel lookAndFeel;
@@ -59,6 +60,8 @@ private:
     PulvexView historyView;
     Knob attackKnob, sustainKnob, speedKnob;
     juce::Label helpLabel;
+    juce::String helpSource; // the quick reference that helpLabel shows, before its lines are broken
+    int helpTextWidth = 0;   // the width its lines were broken for
     juce::Label outputLabel;
     juce::Slider outputSlider;
     juce::ToggleButton bypassButton;
