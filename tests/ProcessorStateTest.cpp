@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -318,5 +319,26 @@ TEST(ProcessorState, BypassReportsTheStateItActsOn)
         VorlanPulvexProcessor restored;
         restore(restored, savedState(processor));
         EXPECT_EQ(restored.parameters.getParameter(ParamIds::bypass)->getValue(), acted) << set;
+    }
+}
+
+// The fuzzer's kept inputs, restored one after another into one instance as the fuzzer does (the
+// smallest first): each leaves usable values that a save and a load keep.
+TEST(ProcessorState, FuzzerCorpusRestoresStablyInSequence)
+{
+    auto inputs = juce::File(PULVEX_STATE_CORPUS_DIR).findChildFiles(juce::File::findFiles, false);
+    ASSERT_FALSE(inputs.isEmpty());
+    std::sort(inputs.begin(), inputs.end(), [](const juce::File& a, const juce::File& b) {
+        return a.getSize() != b.getSize() ? a.getSize() < b.getSize() : a.getFileName() < b.getFileName();
+    });
+
+    VorlanPulvexProcessor processor;
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE(input.getFileName().toStdString());
+        juce::MemoryBlock data;
+        ASSERT_TRUE(input.loadFileAsData(data));
+        restore(processor, data);
+        expectUsableAndStable(processor);
     }
 }

@@ -11,6 +11,49 @@ namespace
 constexpr juce::uint32 magic = 0x21324356; // "VC2!" read as a little-endian number
 constexpr int headerSize = 8;
 
+// True when the bytes are well-formed UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing
+// above U+10FFFF. The framework's own check lets overlong forms through; its reader decodes them to
+// names that it then writes back as bytes that are not UTF-8, so that a state saved after such a
+// restore could not be loaded again.
+bool isWellFormedUtf8(const unsigned char* text, int size)
+{
+    for (int i = 0; i < size;)
+    {
+        const unsigned char lead = text[i];
+        int length = 1;
+        unsigned char low = 0x80, high = 0xbf; // the allowed range of the first continuation byte
+        if (lead < 0x80)
+            length = 1;
+        else if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            length = 3;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            length = 4;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        else
+            return false;
+
+        if (length > size - i)
+            return false;
+        for (int k = 1; k < length; ++k)
+        {
+            const unsigned char c = text[i + k];
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xbf))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // True when "<?" occurs in the text other than as the XML declaration at its very start.
 bool hasInnerProcessingInstruction(const char* text, int size)
 {
@@ -37,7 +80,7 @@ std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes)
         const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(bytes + 4));
         const int textSize = std::min(length, sizeInBytes - headerSize);
         if (length > 0
-            && (! juce::CharPointer_UTF8::isValidString(bytes + headerSize, textSize)
+            && (! isWellFormedUtf8(reinterpret_cast<const unsigned char*>(bytes + headerSize), textSize)
                 || hasInnerProcessingInstruction(bytes + headerSize, textSize)))
             return nullptr;
     }

@@ -6,8 +6,9 @@ namespace StateBlob
 {
 // The XML document of a saved state, read as the framework reads it ("VC2!", a 32-bit length, the
 // text), or null when the blob is refused. Two kinds of text are refused before the framework's XML
-// reader sees them, because it fails on them: malformed UTF-8 (it reads past the end of its buffer)
-// and a processing instruction ("<?") anywhere but the leading XML declaration (it never returns).
+// reader sees them, because it fails on them: malformed UTF-8, overlong forms included (it reads past
+// the end of its buffer, or writes back what it cannot read again), and a processing instruction
+// ("<?") anywhere but the leading XML declaration (it never returns).
 // Neither ever occurs in a state this plug-in writes.
 std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes);
 
