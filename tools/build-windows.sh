@@ -92,5 +92,6 @@ cmake --build "$build/project" -j "$jobs"
 echo "Windows bundle: $build/project/source/Pulvex_artefacts/Release/VST3/VorlanLabs Pulvex.vst3"
 
 if [ "$with_tests" = ON ]; then
-    timeout 1200 ctest --test-dir "$build/project" --output-on-failure -j "$jobs"
+    "$root/tools/check-test-timeouts.py" "$build/project"
+    ctest --test-dir "$build/project" --output-on-failure -j "$jobs"
 fi

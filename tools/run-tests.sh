@@ -2,47 +2,97 @@
 # Builds everything and runs every test:
 #   1. Release build: unit tests, host-level tests (the built VST3 loaded as a host loads it) and
 #      the real-time safety test;
-#   2. ThreadSanitizer build: the analysis feed and block processing tests, and windows opened and
-#      closed while audio runs;
+#   2. ThreadSanitizer build: the analysis feed, block processing and state tests that run threads,
+#      and windows opened and closed while audio runs;
 #   3. AddressSanitizer + UndefinedBehaviorSanitizer build (clang): the whole suite again, and each
 #      fuzzer for PULVEX_FUZZ_SECONDS (default 60);
 #   4. Windows x64 cross build: the module checked as Windows sees it, and the unit and host-level
 #      tests run under Wine.
+# Every stage reports how long it took; the last lines sum the stages up with their results.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 builds="${PULVEX_BUILD_ROOT:-$root/build}"
 jobs="$(nproc)"
 fuzz_seconds="${PULVEX_FUZZ_SECONDS:-60}"
 
-"$root/tools/install-deps.sh" test
-
-# The host-level window test opens real windows: give it a virtual display when there is none.
+# The host-level window test opens real windows: give the run a virtual display when there is none.
+# Installing what is missing comes first, as it brings the virtual display; its time is carried over.
 if [ -z "${DISPLAY:-}" ]; then
+    started=$SECONDS
+    "$root/tools/install-deps.sh" test
+    export PULVEX_DEPENDENCIES_SECONDS=$((SECONDS - started))
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 
-echo "== Release build"
+summary=()
+stage_name=""
+stage_started=0
+run_started=$SECONDS
+
+begin_stage() {
+    stage_name="$1"
+    stage_started=$SECONDS
+    echo "== $stage_name"
+}
+
+end_stage() {
+    local seconds=$((SECONDS - stage_started))
+    echo "== $stage_name: passed in $((seconds / 60)) min $((seconds % 60)) s"
+    summary+=("$(printf '  %-58s passed  %4d s' "$stage_name" "$seconds")")
+    stage_name=""
+}
+
+print_summary() {
+    local status=$?
+    if [ -n "$stage_name" ]; then
+        summary+=("$(printf '  %-58s FAILED  %4d s' "$stage_name" $((SECONDS - stage_started)))")
+    fi
+    local total=$((SECONDS - run_started + ${PULVEX_DEPENDENCIES_SECONDS:-0}))
+    echo
+    echo "== Summary"
+    printf '%s\n' "${summary[@]}"
+    echo "  total $((total / 60)) min $((total % 60)) s: $([ "$status" -eq 0 ] && echo "every stage passed" || echo "FAILED")"
+    exit "$status"
+}
+trap print_summary EXIT
+
+if [ -n "${PULVEX_DEPENDENCIES_SECONDS:-}" ]; then
+    summary+=("$(printf '  %-58s passed  %4d s' "Packages" "$PULVEX_DEPENDENCIES_SECONDS")")
+else
+    begin_stage "Packages"
+    "$root/tools/install-deps.sh" test
+    end_stage
+fi
+
+begin_stage "Release build, unit and host-level tests"
 cmake -S "$root" -B "$builds/test" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$builds/test" -j "$jobs"
+"$root/tools/check-test-timeouts.py" "$builds/test"
 ctest --test-dir "$builds/test" --output-on-failure -j "$jobs"
+end_stage
 
-echo "== ThreadSanitizer build"
+begin_stage "ThreadSanitizer build and threaded tests"
 cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULVEX_SANITIZE=thread \
       -DPULVEX_HOST_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF
 cmake --build "$builds/tsan" --target pulvex_tests pulvex_editor_tests -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-"$builds/tsan/tests/pulvex_tests" --gtest_filter='AnalysisFifo*:BlockProcessing*:ProcessorState.RestoreAndSaveOnTwoThreads'
-"$builds/tsan/tests/pulvex_editor_tests" --gtest_filter='EditorTest.OpensAndClosesWhileAudioRuns'
+timeout 600 "$builds/tsan/tests/pulvex_tests" \
+    --gtest_filter='AnalysisFifo*:BlockProcessing*:ProcessorState.RestoreAndSaveOnTwoThreads'
+timeout 600 "$builds/tsan/tests/pulvex_editor_tests" --gtest_filter='EditorTest.OpensAndClosesWhileAudioRuns'
 unset TSAN_OPTIONS
+end_stage
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, with fuzzers"
+begin_stage "AddressSanitizer+UBSan build, whole suite and fuzzers"
 cmake -S "$root" -B "$builds/asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
       -DPULVEX_SANITIZE=address -DPULVEX_FUZZING=ON -DPULVEX_FUZZ_SECONDS="$fuzz_seconds" \
       -DPULVEX_BUILD_BENCHMARKS=OFF
 cmake --build "$builds/asan" -j "$jobs"
+"$root/tools/check-test-timeouts.py" "$builds/asan"
 ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir "$builds/asan" --output-on-failure -j "$jobs"
+end_stage
 
-echo "== Windows x64 build under Wine"
+begin_stage "Windows x64 build, tests under Wine"
 "$root/tools/build-windows.sh" test
+end_stage
