@@ -1,0 +1,67 @@
+#include "WindowPicture.h"
+
+#include "ParameterIds.h"
+#include "VorlanPulvexEditor.h"
+#include "support/ProcessorFixtures.h"
+#include "support/TemporaryHome.h"
+#include "support/TestSignals.h"
+
+namespace WindowPicture
+{
+namespace
+{
+void writeLanguageSetting(const TemporaryHome& home, bool spanish)
+{
+#if JUCE_LINUX || JUCE_BSD
+    const auto file = home.folder.getChildFile(".config/vorlanlabs/suite-settings.txt");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText(spanish ? "tooltips=es\n" : "tooltips=en\n");
+#else
+    juce::ignoreUnused(home, spanish);
+#endif
+}
+} // namespace
+
+juce::Image render(const Settings& settings)
+{
+    const TemporaryHome home;
+    writeLanguageSetting(home, settings.spanish);
+
+    VorlanPulvexProcessor processor;
+    setParameter(processor, ParamIds::attack, settings.attack);
+    setParameter(processor, ParamIds::sustain, settings.sustain);
+    setParameter(processor, ParamIds::speed, settings.speed);
+    setParameter(processor, ParamIds::outputTrim, settings.trim);
+    setParameter(processor, ParamIds::bypass, settings.bypass ? 1.0f : 0.0f);
+
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    processor.prepareToPlay(rate, block);
+    const int total = static_cast<int>(settings.seconds * rate) / block * block;
+    const auto drums = TestSignals::drumLike(total, rate, 4);
+
+    VorlanPulvexEditor editor(processor);
+    editor.setSize(settings.width, settings.height);
+    juce::AudioBuffer<float> buffer(2, block);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < total; start += block)
+    {
+        buffer.copyFrom(0, 0, drums.data() + start, block);
+        buffer.copyFrom(1, 0, drums.data() + start, block);
+        processor.processBlock(buffer, midi);
+        if ((start / block) % 3 == 0) // about every 33 ms of audio, as the window's timer would
+            editor.timerCallback();
+    }
+    editor.timerCallback();
+
+    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    editor.paintEntireComponent(g, false);
+    return image;
+}
+
+juce::String nameOf(const Settings& settings)
+{
+    return "pulvex-" + juce::String(settings.width) + "x" + juce::String(settings.height) + (settings.spanish ? "-es" : "-en");
+}
+} // namespace WindowPicture

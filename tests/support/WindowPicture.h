@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// A picture of the plug-in window of a live processor, after some seconds of the drum-like test
+// signal with the window's timer ticking as it would, drawn the way the window draws itself.
+namespace WindowPicture
+{
+struct Settings
+{
+    int width = 960, height = 540;
+    bool spanish = false;
+    double seconds = 3.0;
+    float attack = 60.0f, sustain = -30.0f, speed = 50.0f, trim = 0.0f;
+    bool bypass = false;
+};
+
+// The window's language comes from a suite settings file in a temporary home folder (where the
+// platform lets that folder be redirected), so that the user's own choice is neither used nor changed.
+juce::Image render(const Settings& settings);
+
+// The name a picture of these settings goes by: "pulvex-960x540-en".
+juce::String nameOf(const Settings& settings);
+} // namespace WindowPicture
