@@ -1,14 +1,18 @@
 // Cost of painting the window's live parts with JUCE's software renderer, in milliseconds per
 // frame: the history view full of 900 points of a drum signal at the sizes the window gives it,
-// and the two meters. The window repaints these about 30 times a second.
+// and the two meters. The window repaints these about 30 times a second. Also the whole cost of one
+// tick of the window's timer: draining the feed, then painting what the tick marks for repainting,
+// as a window on the screen would (the parts themselves and whatever shows behind them).
 
 #include "ParameterIds.h"
 #include "PulvexView.h"
 #include "VorlanLadderMeter.h"
 #include "VorlanLookAndFeel.h"
+#include "VorlanPulvexEditor.h"
 #include "VorlanPulvexProcessor.h"
 #include "VorlanVuArc.h"
 #include "support/ProcessorFixtures.h"
+#include "support/TemporaryHome.h"
 #include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>
@@ -74,8 +78,58 @@ void vuArc(benchmark::State& state)
     meter.valueDb = -6.0f;
     paintRepeatedly(state, meter, 92, 34);
 }
+// One timer tick at a window size: 33 ms of audio is processed (the records a tick finds), the tick
+// runs, and the regions it marks for repainting (the history view, the two meters and the bypass
+// toggle) are painted into the window's image as the window's peer would paint them.
+void editorTick(benchmark::State& state)
+{
+    const TemporaryHome home;
+    VorlanPulvexProcessor processor;
+    setParameter(processor, ParamIds::attack, 80.0f);
+    setParameter(processor, ParamIds::sustain, -50.0f);
+    processor.prepareToPlay(48000.0, 512);
+    VorlanPulvexEditor editor(processor);
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    editor.setSize(width, height);
+
+    juce::RectangleList<int> dirty;
+    for (auto* child : editor.getChildren())
+        if (child == &editor.getHistoryView() || child == &editor.getLadderMeter() || child == &editor.getVuArc()
+            || dynamic_cast<juce::ToggleButton*>(child) != nullptr)
+            dirty.add(child->getBounds());
+
+    juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(image);
+        editor.paintEntireComponent(g, false); // the window as it first appears
+    }
+
+    const auto drums = TestSignals::drumLike(48000 * 4, 48000.0);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    size_t position = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int block = 0; block < 3; ++block, position = (position + 512) % (drums.size() - 512))
+        {
+            buffer.copyFrom(0, 0, drums.data() + position, 512);
+            buffer.copyFrom(1, 0, drums.data() + position, 512);
+            processor.processBlock(buffer, midi);
+        }
+        state.ResumeTiming();
+
+        editor.timerCallback();
+        juce::Graphics g(image);
+        g.reduceClipRegion(dirty);
+        editor.paintEntireComponent(g, false);
+        benchmark::DoNotOptimize(image.getPixelAt(width / 2, height / 2));
+    }
+}
 } // namespace
 
+BENCHMARK(editorTick)->ArgNames({ "w", "h" })->Args({ 800, 480 })->Args({ 960, 540 })->Args({ 1700, 1000 })
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(historyView)->ArgNames({ "w", "h" })->Args({ 442, 418 })->Args({ 992, 878 })->Unit(benchmark::kMillisecond);
 BENCHMARK(ladderMeter)->Unit(benchmark::kMillisecond);
 BENCHMARK(vuArc)->Unit(benchmark::kMillisecond);

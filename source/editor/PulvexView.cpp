@@ -28,7 +28,17 @@ void drawScaleLine(juce::Graphics& g, float y, float plotLeft, float plotRight, 
 }
 } // namespace
 
+PulvexView::PulvexView()
+{
+    setOpaque(true);
+}
+
 PulvexView::~PulvexView() = default;
+
+void PulvexView::parentSizeChanged()
+{
+    scalesImage = {}; // what shows behind the corners may have changed
+}
 
 void PulvexView::pushHistory(const float* levelsDb, const float* gainsDb, int count)
 {
@@ -41,43 +51,97 @@ void PulvexView::pushHistory(const float* levelsDb, const float* gainsDb, int co
     }
 }
 
-void PulvexView::paint(juce::Graphics& g)
+namespace
+{
+// Where the view's parts go at a size: the plot to the right of the labels, the level lane above the
+// gain lane.
+struct Geometry
+{
+    explicit Geometry(float width, float height)
+    {
+        const float innerWidth = std::max(width - 2.0f * margin, 0.0f);
+        const float innerHeight = std::max(height - 2.0f * margin, 0.0f);
+        const float labelsWidth = std::min(innerWidth, labelWidth);
+        plotLeft = margin + labelsWidth;
+        plotWidth = innerWidth - labelsWidth;
+        plotRight = plotLeft + plotWidth;
+
+        levelHeight = levelLaneShare * innerHeight;
+        levelBottom = margin + levelHeight;
+        const float rest = innerHeight - levelHeight;
+        const float gap = std::min(rest, maxLaneGap);
+        gainTop = levelBottom + gap;
+        gainHalf = (rest - gap) / 2.0f;
+        gainMid = gainTop + gainHalf;
+    }
+
+    float levelY(float db) const { return margin - (db / -levelFloorDb) * levelHeight; }
+    float gainY(float db) const { return gainMid - (db / gainRangeDb) * gainHalf; }
+
+    float plotLeft, plotWidth, plotRight, levelHeight, levelBottom, gainTop, gainHalf, gainMid;
+};
+} // namespace
+
+void PulvexView::paintScales(juce::Graphics& g)
 {
     const float width = static_cast<float>(getWidth()), height = static_cast<float>(getHeight());
     g.setColour(Palette::bgDeep);
     g.fillRoundedRectangle(0.0f, 0.0f, width, height, 6.0f);
 
-    const float innerWidth = std::max(width - 2.0f * margin, 0.0f);
-    const float innerHeight = std::max(height - 2.0f * margin, 0.0f);
-    const float labelsWidth = std::min(innerWidth, labelWidth);
-    const float plotLeft = margin + labelsWidth;
-    const float plotWidth = innerWidth - labelsWidth;
-    const float plotRight = plotLeft + plotWidth;
-
-    const float levelHeight = levelLaneShare * innerHeight;
-    const float levelBottom = margin + levelHeight;
-    const float rest = innerHeight - levelHeight;
-    const float gap = std::min(rest, maxLaneGap);
-    const float gainTop = levelBottom + gap;
-    const float gainHalf = (rest - gap) / 2.0f;
-    const float gainMid = gainTop + gainHalf;
-
-    const auto levelY = [&](float db) { return margin - (db / -levelFloorDb) * levelHeight; };
-    const auto gainY = [&](float db) { return gainMid - (db / gainRangeDb) * gainHalf; };
-
+    const Geometry at(width, height);
     g.setFont(JuceVersionCompat::fontOf(nullptr, 10.0f));
     for (const int db : { 0, -12, -24, -36, -48, -60 })
-        drawScaleLine(g, levelY(static_cast<float>(db)), plotLeft, plotRight, 0.18f, juce::String(db));
+        drawScaleLine(g, at.levelY(static_cast<float>(db)), at.plotLeft, at.plotRight, 0.18f, juce::String(db));
     g.setColour(Palette::textDim);
-    g.drawText("NIVEL dBFS", juce::Rectangle<float>(plotLeft + 4.0f, 9.0f, 120.0f, 12.0f),
+    g.drawText("NIVEL dBFS", juce::Rectangle<float>(at.plotLeft + 4.0f, 9.0f, 120.0f, 12.0f),
                juce::Justification::centredLeft, true);
 
     for (const int db : { 12, 6, 0, -6, -12 })
-        drawScaleLine(g, gainY(static_cast<float>(db)), plotLeft, plotRight, db == 0 ? 0.5f : 0.18f,
+        drawScaleLine(g, at.gainY(static_cast<float>(db)), at.plotLeft, at.plotRight, db == 0 ? 0.5f : 0.18f,
                       (db > 0 ? "+" : "") + juce::String(db));
     g.setColour(Palette::textDim);
-    g.drawText("GANANCIA APLICADA dB", juce::Rectangle<float>(plotLeft + 4.0f, gainTop - 15.0f, 200.0f, 12.0f),
+    g.drawText("GANANCIA APLICADA dB", juce::Rectangle<float>(at.plotLeft + 4.0f, at.gainTop - 15.0f, 200.0f, 12.0f),
                juce::Justification::centredLeft, true);
+}
+
+void PulvexView::paint(juce::Graphics& g)
+{
+    // Drawn at the display's own pixel density, so that the copy is as sharp as direct drawing.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int imageWidth = juce::roundToInt(static_cast<float>(getWidth()) * scale);
+    const int imageHeight = juce::roundToInt(static_cast<float>(getHeight()) * scale);
+    if (imageWidth <= 0 || imageHeight <= 0)
+        return;
+    if (scalesImage.getWidth() != imageWidth || scalesImage.getHeight() != imageHeight)
+    {
+        auto* parent = getParentComponent();
+        juce::Image image(juce::Image::ARGB, imageWidth, imageHeight, true, juce::SoftwareImageType());
+        {
+            juce::Graphics scales(image);
+            scales.addTransform(juce::AffineTransform::scale(static_cast<float>(imageWidth) / static_cast<float>(getWidth()),
+                                                             static_cast<float>(imageHeight) / static_cast<float>(getHeight())));
+            if (parent != nullptr)
+            {
+                // The parent's own drawing (not its children, this view among them) behind this area.
+                const juce::Graphics::ScopedSaveState behind(scales);
+                scales.setOrigin(-getPosition());
+                parent->paint(scales);
+            }
+            paintScales(scales);
+        }
+        // Over the window's own pixels the image is opaque, and an opaque image is copied rather than blended.
+        scalesImage = parent != nullptr ? image.convertedToFormat(juce::Image::RGB) : image;
+    }
+    g.setOpacity(1.0f);
+    if (imageWidth == getWidth() && imageHeight == getHeight())
+        g.drawImageAt(scalesImage, 0, 0);
+    else
+        g.drawImage(scalesImage, getLocalBounds().toFloat());
+
+    const Geometry at(static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    const float plotRight = at.plotRight, plotWidth = at.plotWidth, levelBottom = at.levelBottom, gainMid = at.gainMid;
+    const auto levelY = [&at](float db) { return at.levelY(db); };
+    const auto gainY = [&at](float db) { return at.gainY(db); };
 
     const int n = numFilled;
     if (n < 2)

@@ -12,16 +12,20 @@ class PulvexView : public juce::Component, public juce::SettableTooltipClient
 public:
     static constexpr int historyLength = 900;
 
+    PulvexView();
     ~PulvexView() override;
 
     // Appends count points; point k is (levelsDb[k], gainsDb[k]). Values are kept as delivered.
     void pushHistory(const float* levelsDb, const float* gainsDb, int count);
 
     void paint(juce::Graphics&) override;
+    void parentSizeChanged() override;
 
     int getNumFilled() const noexcept { return numFilled; }
 
 private:
+    void paintScales(juce::Graphics& g);
+
     // Point i of the visible history, i = 0 the oldest.
     int ringIndex(int i) const noexcept { return (writePos - numFilled + 2 * historyLength + i) % historyLength; }
 
@@ -29,4 +33,10 @@ private:
     std::array<float, historyLength> gainHistory {};
     int writePos = 0;
     int numFilled = 0;
+
+    // The background, the scales and their labels, which only change with the size: drawn once per
+    // size and display scale, then copied on each repaint under the live lanes. In a window it holds
+    // what the window shows behind the rounded corners too, so that the view covers its whole area
+    // and nothing behind it is painted again when it repaints.
+    juce::Image scalesImage;
 };

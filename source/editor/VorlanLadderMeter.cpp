@@ -5,6 +5,12 @@
 
 #include <cmath>
 
+// It fills its whole area, so nothing behind it is painted again when it repaints.
+VorlanLadderMeter::VorlanLadderMeter()
+{
+    setOpaque(true);
+}
+
 VorlanLadderMeter::~VorlanLadderMeter() = default;
 
 int VorlanLadderMeter::litSegments(float levelDb)

@@ -7,6 +7,7 @@
 class VorlanLadderMeter : public juce::Component
 {
 public:
+    VorlanLadderMeter();
     ~VorlanLadderMeter() override;
 
     void paint(juce::Graphics&) override;

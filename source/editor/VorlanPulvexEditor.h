@@ -49,6 +49,7 @@ private:
     void setupKnob(Knob& knob, const juce::String& parameterId, const juce::String& caption);
     static void layoutKnob(Knob& knob, juce::Rectangle<int> area, int maxSize);
     void updateHelpText();
+    void paintFrame(juce::Graphics& g);
 
     VorlanPulvexProcessor& processorRef;
     VorlanLookAndFeel lookAndFeel;
@@ -56,6 +57,11 @@ private:
     juce::Image dogImage;
 
     juce::Rectangle<int> headerArea, historyArea, knobsArea, outputArea, titleArea;
+
+    // What paintFrame draws never changes at a given size: it is drawn once per size and display
+    // scale, and each repaint copies it, so that the meters and the history view, repainted on every
+    // tick, cost no more than themselves.
+    juce::Image frameImage;
 
     PulvexView historyView;
     Knob attackKnob, sustainKnob, speedKnob;

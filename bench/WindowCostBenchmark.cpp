@@ -1,0 +1,138 @@
+// What an open window costs, as a user's host sees it: the built VST3 loaded through JUCE's VST3
+// hosting, audio processed at real-time pace (48 kHz, 512-sample blocks of drums) on a thread of its
+// own, attack 80 %, sustain -50 %, and the plug-in's window open on the display (under Xvfb here) for
+// PULVEX_WINDOW_SECONDS (10 by default). The process's CPU time outside the audio thread is reported
+// as a percentage of one core ("outside_audio_pct"); for the window sizes, also the same less the
+// run with no window ("window_pct"): what the open window adds.
+
+#include "BareXDisplay.h"
+#include "HostedPlugin.h"
+#include "ParameterIds.h"
+#include "support/TestSignals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <sys/resource.h>
+#include <thread>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1.0e-6;
+}
+
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1.0e-9;
+}
+
+double measureSeconds()
+{
+    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable("PULVEX_WINDOW_SECONDS", "10");
+    return std::max(1.0, fromEnvironment.getDoubleValue());
+}
+
+// Plays audio at real-time pace for the measuring time, with the window open at the given size (or
+// none), and returns the process's CPU time outside the audio thread as a percentage of one core.
+double cpuOutsideAudioPercent(int width, int height)
+{
+    auto plugin = HostedPlugin::load(rate, blockSize);
+    if (plugin == nullptr)
+        throw std::runtime_error("could not load the plug-in");
+    HostedPlugin::parameterWithId(*plugin, HostedPlugin::vst3ParameterId(ParamIds::attack))->setValueNotifyingHost(0.9f);
+    HostedPlugin::parameterWithId(*plugin, HostedPlugin::vst3ParameterId(ParamIds::sustain))->setValueNotifyingHost(0.25f);
+    plugin->prepareToPlay(rate, blockSize);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    if (width > 0)
+    {
+        editor.reset(plugin->createEditorIfNeeded());
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        editor->setSize(width, height);
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(500); // let the window settle
+
+    std::atomic<bool> running { true };
+    std::atomic<double> audioCpu { 0.0 };
+    const double start = processCpuSeconds();
+    std::thread audio([&] {
+        const double threadStart = threadCpuSeconds();
+        const auto drums = TestSignals::drumLike(static_cast<int>(rate) * 4, rate);
+        juce::AudioBuffer<float> buffer(2, blockSize);
+        juce::MidiBuffer midi;
+        const auto period = std::chrono::duration<double>(blockSize / rate);
+        auto next = std::chrono::steady_clock::now();
+        for (size_t position = 0; running; position = (position + blockSize) % (drums.size() - blockSize))
+        {
+            buffer.copyFrom(0, 0, drums.data() + position, blockSize);
+            buffer.copyFrom(1, 0, drums.data() + position, blockSize);
+            plugin->processBlock(buffer, midi);
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+            std::this_thread::sleep_until(next);
+        }
+        audioCpu = threadCpuSeconds() - threadStart;
+    });
+
+    const double seconds = measureSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(static_cast<int>(seconds * 1000.0));
+    running = false;
+    audio.join();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double outside = processCpuSeconds() - start - audioCpu;
+
+    if (editor != nullptr)
+    {
+        plugin->editorBeingDeleted(editor.get());
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    }
+    plugin->releaseResources();
+    return 100.0 * outside / wall;
+}
+
+double noWindowPercent()
+{
+    static const double baseline = cpuOutsideAudioPercent(0, 0);
+    return baseline;
+}
+
+void noWindow(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.counters["outside_audio_pct"] = noWindowPercent();
+}
+
+void openWindow(benchmark::State& state)
+{
+    const double baseline = noWindowPercent();
+    for (auto _ : state)
+    {
+        const double percent = cpuOutsideAudioPercent(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        state.counters["outside_audio_pct"] = percent;
+        state.counters["window_pct"] = percent - baseline;
+    }
+}
+
+struct DisplayCheck
+{
+    DisplayCheck() { createWindowManagerAtoms(); }
+} displayCheck;
+} // namespace
+
+BENCHMARK(noWindow)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(openWindow)->ArgNames({ "w", "h" })->Args({ 800, 480 })->Args({ 960, 540 })->Args({ 1700, 1000 })
+    ->Iterations(1)->Unit(benchmark::kSecond);
