@@ -5,9 +5,9 @@
 // (0 = neutral, 1 = extreme: attack +100 %, sustain -100 %, speed 100 %), signal (0 = drums,
 // 1 = a hit decaying into the denormal range).
 
-#include "ParameterIds.h"
-#include "TransientShaper.h"
-#include "VorlanPulvexProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/TransientShaper.h"
+#include "processor/VorlanPulvexProcessor.h"
 #include "support/ProcessorFixtures.h"
 #include "support/TestSignals.h"
 

@@ -4,13 +4,13 @@
 // tick of the window's timer: draining the feed, then painting what the tick marks for repainting,
 // as a window on the screen would (the parts themselves and whatever shows behind them).
 
-#include "ParameterIds.h"
-#include "PulvexView.h"
-#include "VorlanLadderMeter.h"
-#include "VorlanLookAndFeel.h"
-#include "VorlanPulvexEditor.h"
-#include "VorlanPulvexProcessor.h"
-#include "VorlanVuArc.h"
+#include "processor/ParameterIds.h"
+#include "editor/PulvexView.h"
+#include "editor/VorlanLadderMeter.h"
+#include "editor/VorlanLookAndFeel.h"
+#include "editor/VorlanPulvexEditor.h"
+#include "processor/VorlanPulvexProcessor.h"
+#include "editor/VorlanVuArc.h"
 #include "support/ProcessorFixtures.h"
 #include "support/TemporaryHome.h"
 #include "support/TestSignals.h"

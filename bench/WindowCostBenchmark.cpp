@@ -7,7 +7,7 @@
 
 #include "BareXDisplay.h"
 #include "HostedPlugin.h"
-#include "ParameterIds.h"
+#include "processor/ParameterIds.h"
 #include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>

@@ -33,17 +33,6 @@ set(pulvex_trailer_checked [==[
                 }
 ]==])
 
-# Writes text to a file only when it differs, so that reconfiguring does not rebuild the wrapper.
-function(pulvex_write_if_changed path text)
-    if(EXISTS "${path}")
-        file(READ "${path}" existing)
-        if(existing STREQUAL text)
-            return()
-        endif()
-    endif()
-    file(WRITE "${path}" "${text}")
-endfunction()
-
 # Reads a JUCE source, applies the edit (failing loudly when the expected text is not there) and
 # writes the result to destination.
 function(pulvex_write_checked_wrapper source destination)

@@ -50,3 +50,20 @@ function(pulvex_link_juce_system_libraries target)
         target_link_libraries(${target} PRIVATE PNG::PNG JPEG::JPEG ZLIB::ZLIB)
     endif()
 endfunction()
+
+# JUCE compiles a module's sources in every target that links it. A module that one library of ours
+# compiles already is left to it by the targets of the calling folder, which link that library: the
+# module's sources are compiled once in the build, and each symbol is defined once.
+function(pulvex_leave_juce_modules_to library)
+    foreach(module IN LISTS ARGN)
+        get_target_property(sources ${module} INTERFACE_SOURCES)
+        if(NOT sources)
+            message(FATAL_ERROR "JUCE's module target ${module} lists no sources")
+        endif()
+        set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+    endforeach()
+    get_target_property(type ${library} TYPE)
+    if(NOT type STREQUAL "STATIC_LIBRARY")
+        message(FATAL_ERROR "${library} must be a static library that compiles ${ARGN}")
+    endif()
+endfunction()

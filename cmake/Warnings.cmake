@@ -12,17 +12,12 @@ function(pulvex_strict_warnings target)
     target_include_directories(${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
 endfunction()
 
-# For a target that also compiles JUCE's module sources: only the sources of this project.
+# For a target that also compiles JUCE's module sources: only the sources of ours that are named.
 function(pulvex_strict_warnings_for_sources target)
-    get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
-    foreach(source IN LISTS sources)
+    foreach(source IN LISTS ARGN)
         get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
-        string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" position)
-        if(position EQUAL 0)
-            set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
-                                        PROPERTIES COMPILE_OPTIONS "${PULVEX_STRICT_WARNING_FLAGS}")
-        endif()
+        set_property(SOURCE "${path}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${PULVEX_STRICT_WARNING_FLAGS})
     endforeach()
     target_include_directories(${target} SYSTEM PRIVATE "${JUCE_MODULES_DIR}")
 endfunction()

@@ -1,5 +1,4 @@
-#include "AnalysisFifo.h"
-#include "VorlanPulvexProcessor.h"
+#include "processor/AnalysisFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -82,43 +81,4 @@ TEST(AnalysisFifoConcurrency, ResetWhileReadingNeverRepeatsARecord)
     producer.join();
     EXPECT_EQ(outOfOrder, 0) << "records arrived again or out of order";
     EXPECT_EQ(fifo.read(buffer, 256), 0) << "records from before the last reset arrived";
-}
-
-// The host restarts playback (prepareToPlay, then blocks) while the window drains the feed. Every
-// record that arrives is one the shaper wrote, whole; after the last restart nothing from before it
-// arrives. Run under ThreadSanitizer, this also shows that the two sides never touch a slot at once.
-TEST(AnalysisFifoConcurrency, PrepareToPlayWhileTheWindowDrains)
-{
-    VorlanPulvexProcessor processor;
-    processor.prepareToPlay(48000.0, 512);
-    std::atomic<bool> audioDone { false };
-
-    std::thread audio([&] {
-        juce::AudioBuffer<float> buffer(2, 512);
-        juce::MidiBuffer midi;
-        for (int restart = 0; restart < 200; ++restart)
-        {
-            processor.prepareToPlay(48000.0, 512);
-            for (int block = 0; block < 20; ++block)
-            {
-                for (int channel = 0; channel < 2; ++channel)
-                    buffer.clear(channel, 0, 512);
-                processor.processBlock(buffer, midi);
-            }
-        }
-        processor.prepareToPlay(48000.0, 512);
-        audioDone = true;
-    });
-
-    HistoryPoint history[VorlanPulvexProcessor::maxHistoryRead];
-    int foreign = 0;
-    while (! audioDone)
-    {
-        const int n = processor.readHistory(history);
-        for (int k = 0; k < n; ++k)
-            foreign += history[k].gainDb == 0.0f && history[k].levelDb <= -99.0f ? 0 : 1;
-    }
-    audio.join();
-    EXPECT_EQ(foreign, 0) << "records arrived that the shaper did not write for silence";
-    EXPECT_EQ(processor.readHistory(history), 0) << "records from before the last prepareToPlay arrived";
 }

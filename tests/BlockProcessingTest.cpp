@@ -1,11 +1,13 @@
-#include "ParameterIds.h"
-#include "VorlanPulvexProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/VorlanPulvexProcessor.h"
 #include "support/ProcessorFixtures.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -316,4 +318,43 @@ TEST(BlockProcessing, MonoShapesChannelZeroOnly)
     processInBlocks(surround, three, 256);
     EXPECT_TRUE(sameSamples(three, input, 2, 0, 4800));
     EXPECT_FALSE(sameSamples(three, input, 0, 0, 4800));
+}
+
+// The host restarts playback (prepareToPlay, then blocks) while the window drains the feed. Every
+// record that arrives is one the shaper wrote, whole; after the last restart nothing from before it
+// arrives. Run under ThreadSanitizer, this also shows that the two sides never touch a slot at once.
+TEST(BlockProcessing, PrepareToPlayWhileTheWindowDrains)
+{
+    VorlanPulvexProcessor processor;
+    processor.prepareToPlay(48000.0, 512);
+    std::atomic<bool> audioDone { false };
+
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, 512);
+        juce::MidiBuffer midi;
+        for (int restart = 0; restart < 200; ++restart)
+        {
+            processor.prepareToPlay(48000.0, 512);
+            for (int block = 0; block < 20; ++block)
+            {
+                for (int channel = 0; channel < 2; ++channel)
+                    buffer.clear(channel, 0, 512);
+                processor.processBlock(buffer, midi);
+            }
+        }
+        processor.prepareToPlay(48000.0, 512);
+        audioDone = true;
+    });
+
+    HistoryPoint history[VorlanPulvexProcessor::maxHistoryRead];
+    int foreign = 0;
+    while (! audioDone)
+    {
+        const int n = processor.readHistory(history);
+        for (int k = 0; k < n; ++k)
+            foreign += history[k].gainDb == 0.0f && history[k].levelDb <= -99.0f ? 0 : 1;
+    }
+    audio.join();
+    EXPECT_EQ(foreign, 0) << "records arrived that the shaper did not write for silence";
+    EXPECT_EQ(processor.readHistory(history), 0) << "records from before the last prepareToPlay arrived";
 }

@@ -1,7 +1,7 @@
-#include "ParameterIds.h"
-#include "SuiteSettings.h"
-#include "TitleBlock.h"
-#include "VorlanPulvexEditor.h"
+#include "processor/ParameterIds.h"
+#include "editor/SuiteSettings.h"
+#include "editor/TitleBlock.h"
+#include "editor/VorlanPulvexEditor.h"
 #include "support/ProcessorFixtures.h"
 #include "support/Rendering.h"
 #include "support/TemporaryHome.h"
@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -92,6 +94,53 @@ TEST_F(EditorTest, ChildrenFollowTheLayoutAtEverySize)
         EXPECT_EQ(captionAt("SPEED"), c.speedCaption);
         EXPECT_EQ(captionAt("[ OUTPUT ]"), c.outputLabel);
     }
+}
+
+// What must hold at every size the window allows, not only at the worked sizes: each control sits
+// inside its panel (the language switch in the footer, the resize grip in the window's corner), no
+// two controls overlap, and every text
+// box keeps the size it was given.
+TEST_F(EditorTest, LayoutHoldsAcrossTheWholeSizeRange)
+{
+    VorlanPulvexEditor editor(processor);
+    for (int width = 800; width <= 1700; width += 50)
+        for (int height = 480; height <= 1000; height += 40)
+        {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+            editor.setSize(width, height);
+            const auto panels = editor.getPanels();
+            const Bounds footer(0, height - 22, width, 22);
+
+            std::vector<std::pair<juce::Component*, Bounds>> placed;
+            for (auto* child : editor.getChildren())
+            {
+                if (! child->isVisible() || child->getBounds().isEmpty())
+                    continue;
+                const bool inOutputColumn = child == &editor.getOutputSlider() || child == &editor.getLadderMeter()
+                                            || (child->getY() >= panels.output.getY() && child->getX() >= panels.output.getX()
+                                                && dynamic_cast<juce::Label*>(child) != nullptr);
+                const Bounds panel = isA<juce::ResizableCornerComponent>(child) ? editor.getLocalBounds()
+                                     : child == &editor.getTooltips().langSwitch ? footer
+                                     : child == &editor.getHistoryView()       ? panels.history
+                                     : child == &editor.getVuArc() || isA<juce::ToggleButton>(child) ? panels.header
+                                     : inOutputColumn                           ? panels.output
+                                                                                : panels.knobs;
+                EXPECT_TRUE(panel.contains(child->getBounds()))
+                    << child->getName() << " " << child->getBounds().toString() << " outside " << panel.toString();
+                for (const auto& [other, bounds] : placed)
+                    EXPECT_FALSE(bounds.intersects(child->getBounds()))
+                        << bounds.toString() << " overlaps " << child->getBounds().toString();
+                placed.emplace_back(child, child->getBounds());
+            }
+
+            for (auto* slider : { &editor.getAttackSlider(), &editor.getSustainSlider(), &editor.getSpeedSlider(),
+                                  &editor.getOutputSlider() })
+            {
+                EXPECT_GE(slider->getWidth(), slider->getTextBoxWidth()) << "a value box is cut";
+                EXPECT_GE(slider->getHeight(), slider->getTextBoxHeight() + 40) << "no room for the control";
+                EXPECT_GE(slider->getTextBoxHeight(), 16);
+            }
+        }
 }
 
 TEST_F(EditorTest, ResizesOnlyWithinTheLimits)

@@ -1,7 +1,7 @@
-#include "Palette.h"
-#include "SuiteSettings.h"
-#include "VorlanLookAndFeel.h"
-#include "VorlanTooltips.h"
+#include "editor/Palette.h"
+#include "editor/SuiteSettings.h"
+#include "editor/VorlanLookAndFeel.h"
+#include "editor/VorlanTooltips.h"
 #include "support/Rendering.h"
 #include "support/TemporaryHome.h"
 

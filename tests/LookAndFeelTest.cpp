@@ -1,6 +1,6 @@
-#include "JuceVersionCompat.h"
-#include "Palette.h"
-#include "VorlanLookAndFeel.h"
+#include "editor/JuceVersionCompat.h"
+#include "editor/Palette.h"
+#include "editor/VorlanLookAndFeel.h"
 #include "support/Rendering.h"
 
 #include <gtest/gtest.h>

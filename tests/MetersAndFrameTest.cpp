@@ -1,8 +1,8 @@
-#include "FramePainting.h"
-#include "Palette.h"
-#include "VorlanLadderMeter.h"
-#include "VorlanLookAndFeel.h"
-#include "VorlanVuArc.h"
+#include "editor/FramePainting.h"
+#include "editor/Palette.h"
+#include "editor/VorlanLadderMeter.h"
+#include "editor/VorlanLookAndFeel.h"
+#include "editor/VorlanVuArc.h"
 #include "support/Rendering.h"
 
 #include <gtest/gtest.h>

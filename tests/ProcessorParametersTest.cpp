@@ -1,12 +1,12 @@
-#include "ParameterIds.h"
-#include "VorlanPulvexProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/VorlanPulvexProcessor.h"
 #include "support/ProcessorFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct ParameterSpec
+struct ExpectedParameter
 {
     const char* id;
     const char* name;
@@ -16,7 +16,7 @@ struct ParameterSpec
 };
 
 // In the order the host sees them.
-const ParameterSpec expectedParameters[] = {
+const ExpectedParameter expectedParameters[] = {
     { ParamIds::attack, "Attack", "%", -100.0f, 100.0f, 1.0f, 0.0f, "0" },
     { ParamIds::sustain, "Sustain", "%", -100.0f, 100.0f, 1.0f, 0.0f, "0" },
     { ParamIds::speed, "Speed", "%", 0.0f, 100.0f, 1.0f, 50.0f, "50" },

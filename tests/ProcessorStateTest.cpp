@@ -1,5 +1,5 @@
-#include "ParameterIds.h"
-#include "VorlanPulvexProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/VorlanPulvexProcessor.h"
 #include "support/ProcessorFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Palette.h"
-#include "PulvexView.h"
-#include "VorlanLookAndFeel.h"
+#include "editor/Palette.h"
+#include "editor/PulvexView.h"
+#include "editor/VorlanLookAndFeel.h"
 #include "support/Rendering.h"
 
 #include <gtest/gtest.h>

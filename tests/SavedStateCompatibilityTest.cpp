@@ -1,5 +1,5 @@
-#include "SuiteSettings.h"
-#include "VorlanPulvexProcessor.h"
+#include "editor/SuiteSettings.h"
+#include "processor/VorlanPulvexProcessor.h"
 #include "support/CompatFixtures.h"
 #include "support/ProcessorFixtures.h"
 

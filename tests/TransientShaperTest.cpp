@@ -1,4 +1,4 @@
-#include "TransientShaper.h"
+#include "processor/TransientShaper.h"
 #include "support/ReferenceShaper.h"
 #include "support/TestSignals.h"
 

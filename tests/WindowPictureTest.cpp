@@ -1,5 +1,5 @@
-#include "SuiteSettings.h"
-#include "VorlanPulvexEditor.h"
+#include "editor/SuiteSettings.h"
+#include "editor/VorlanPulvexEditor.h"
 #include "support/Rendering.h"
 #include "support/TemporaryHome.h"
 #include "support/WindowPicture.h"

@@ -6,7 +6,8 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source
                 libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
                 libxcursor-dev libxext-dev libasound2-dev)
-test_packages=(libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth)
+source "$(dirname "${BASH_SOURCE[0]}")/clang-version.sh"
+test_packages=(libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libclang-rt-$PULVEX_CLANG_VERSION-dev" xvfb xauth)
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev googletest
                   wine wine64 xvfb xauth)
 

@@ -17,7 +17,7 @@ for package in "$work"/*.tgz; do
     tar xzf "$package" -C "$folder"
 done
 
-/usr/bin/python3 - "$work" "$out" <<'PY'
+/usr/bin/env python3 - "$work" "$out" <<'PY'
 import glob, pathlib, sys
 from fontTools.ttLib import TTFont
 

@@ -14,6 +14,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 builds="${PULVEX_BUILD_ROOT:-$root/build}"
 jobs="$(nproc)"
 fuzz_seconds="${PULVEX_FUZZ_SECONDS:-60}"
+# The clang whose sanitizers and fuzzer the AddressSanitizer build uses (tools/install-deps.sh installs it).
+source "$root/tools/clang-version.sh"
 
 # The host-level window test opens real windows: give the run a virtual display when there is none.
 # Installing what is missing comes first, as it brings the virtual display; its time is carried over.
@@ -74,17 +76,17 @@ end_stage
 begin_stage "ThreadSanitizer build and threaded tests"
 cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULVEX_SANITIZE=thread \
       -DPULVEX_HOST_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF
-cmake --build "$builds/tsan" --target pulvex_tests pulvex_editor_tests -j "$jobs"
+cmake --build "$builds/tsan" --target pulvex_dsp_tests pulvex_tests pulvex_editor_tests -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-timeout 600 "$builds/tsan/tests/pulvex_tests" \
-    --gtest_filter='AnalysisFifo*:BlockProcessing*:ProcessorState.RestoreAndSaveOnTwoThreads'
+timeout 600 "$builds/tsan/tests/pulvex_dsp_tests" --gtest_filter='AnalysisFifo*'
+timeout 600 "$builds/tsan/tests/pulvex_tests" --gtest_filter='BlockProcessing*:ProcessorState.RestoreAndSaveOnTwoThreads'
 timeout 600 "$builds/tsan/tests/pulvex_editor_tests" --gtest_filter='EditorTest.OpensAndClosesWhileAudioRuns'
 unset TSAN_OPTIONS
 end_stage
 
 begin_stage "AddressSanitizer+UBSan build, whole suite and fuzzers"
 cmake -S "$root" -B "$builds/asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+      -DCMAKE_C_COMPILER="clang-$PULVEX_CLANG_VERSION" -DCMAKE_CXX_COMPILER="clang++-$PULVEX_CLANG_VERSION" \
       -DPULVEX_SANITIZE=address -DPULVEX_FUZZING=ON -DPULVEX_FUZZ_SECONDS="$fuzz_seconds" \
       -DPULVEX_BUILD_BENCHMARKS=OFF
 cmake --build "$builds/asan" -j "$jobs"

@@ -1,6 +1,6 @@
 // The processor's editor factory lives with the editor, so that the processor's own code never
 // includes the window's.
-#include "VorlanPulvexEditor.h"
+#include "editor/VorlanPulvexEditor.h"
 
 juce::AudioProcessorEditor* VorlanPulvexProcessor::createEditor()
 {

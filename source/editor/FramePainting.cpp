@@ -1,6 +1,6 @@
-#include "FramePainting.h"
+#include "editor/FramePainting.h"
 
-#include "VorlanLookAndFeel.h"
+#include "editor/VorlanLookAndFeel.h"
 
 namespace FramePainting
 {

@@ -1,8 +1,8 @@
-#include "PulvexView.h"
+#include "editor/PulvexView.h"
 
-#include "JuceVersionCompat.h"
-#include "Palette.h"
-#include "VorlanLookAndFeel.h"
+#include "editor/JuceVersionCompat.h"
+#include "editor/Palette.h"
+#include "editor/VorlanLookAndFeel.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "QuickReferenceLines.h"
+#include "editor/QuickReferenceLines.h"
 
-#include "JuceVersionCompat.h"
+#include "editor/JuceVersionCompat.h"
 
 namespace QuickReferenceLines
 {

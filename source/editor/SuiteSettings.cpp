@@ -1,4 +1,4 @@
-#include "SuiteSettings.h"
+#include "editor/SuiteSettings.h"
 
 namespace SuiteSettings
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TipLanguage.h"
+#include "editor/TipLanguage.h"
 
 #include <juce_core/juce_core.h>
 

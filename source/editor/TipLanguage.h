@@ -1,6 +1,6 @@
 #pragma once
 
-// The language of the hover tips. Stored as an int; flipping is logical negation.
+// The language of the hover tips, stored as an int (English 0, Spanish 1).
 enum class TipLanguage : int
 {
     English = 0,

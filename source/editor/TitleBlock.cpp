@@ -1,4 +1,4 @@
-#include "TitleBlock.h"
+#include "editor/TitleBlock.h"
 
 TitleBlock TitleBlock::layout(juce::Rectangle<int> t, bool hasEmblem, bool hasWordmark)
 {

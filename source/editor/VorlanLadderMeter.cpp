@@ -1,7 +1,7 @@
-#include "VorlanLadderMeter.h"
+#include "editor/VorlanLadderMeter.h"
 
-#include "Palette.h"
-#include "VorlanLookAndFeel.h"
+#include "editor/Palette.h"
+#include "editor/VorlanLookAndFeel.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "VorlanLangSwitch.h"
+#include "editor/VorlanLangSwitch.h"
 
-#include "Palette.h"
-#include "VorlanLookAndFeel.h"
+#include "editor/Palette.h"
+#include "editor/VorlanLookAndFeel.h"
 
 VorlanLangSwitch::VorlanLangSwitch() : juce::Button("language") {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TipLanguage.h"
+#include "editor/TipLanguage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

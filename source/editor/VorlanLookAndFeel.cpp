@@ -1,7 +1,7 @@
-#include "VorlanLookAndFeel.h"
+#include "editor/VorlanLookAndFeel.h"
 
-#include "JuceVersionCompat.h"
-#include "Palette.h"
+#include "editor/JuceVersionCompat.h"
+#include "editor/Palette.h"
 
 #include <BinaryData.h>
 

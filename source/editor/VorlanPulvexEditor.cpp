@@ -1,11 +1,11 @@
-#include "VorlanPulvexEditor.h"
+#include "editor/VorlanPulvexEditor.h"
 
-#include "EditorTexts.h"
-#include "FramePainting.h"
-#include "Palette.h"
-#include "ParameterIds.h"
-#include "QuickReferenceLines.h"
-#include "TitleBlock.h"
+#include "editor/EditorTexts.h"
+#include "editor/FramePainting.h"
+#include "editor/Palette.h"
+#include "processor/ParameterIds.h"
+#include "editor/QuickReferenceLines.h"
+#include "editor/TitleBlock.h"
 
 #include <BinaryData.h>
 
@@ -16,8 +16,16 @@ constexpr int initialWidth = 960, initialHeight = 540;
 constexpr int minWidth = 800, minHeight = 480, maxWidth = 1700, maxHeight = 1000;
 constexpr int footerHeight = 22;
 constexpr float panelCorner = 8.0f;
-const char* const footerCredit = "VORLANLABS PULVEX 0.0.1";
-const char* const footerAddress = "vorlanlabs.com";
+// The footer names the product and its version, and the maker's web address without its scheme.
+juce::String footerCredit()
+{
+    return juce::String(JucePlugin_Name).toUpperCase() + " " + JucePlugin_VersionString;
+}
+
+juce::String footerAddress()
+{
+    return juce::URL(JucePlugin_ManufacturerWebsite).getDomain();
+}
 } // namespace
 
 VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
@@ -208,8 +216,8 @@ void VorlanPulvexEditor::paintFrame(juce::Graphics& g)
                                            std::max(bounds.getWidth() - 32.0f, 0.0f), std::max(footer - 6.0f, 0.0f));
     g.setColour(Palette::textDim);
     g.setFont(lookAndFeel.getDisplayFont(13.0f));
-    g.drawText(footerCredit, footerBox, juce::Justification::centredLeft, true);
-    g.drawText(footerAddress, footerBox, juce::Justification::centredRight, true);
+    g.drawText(footerCredit(), footerBox, juce::Justification::centredLeft, true);
+    g.drawText(footerAddress(), footerBox, juce::Justification::centredRight, true);
 }
 
 void VorlanPulvexEditor::updateHelpText()

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "PulvexView.h"
-#include "VorlanLadderMeter.h"
-#include "VorlanLookAndFeel.h"
-#include "VorlanPulvexProcessor.h"
-#include "VorlanTooltips.h"
-#include "VorlanVuArc.h"
+#include "editor/PulvexView.h"
+#include "editor/VorlanLadderMeter.h"
+#include "editor/VorlanLookAndFeel.h"
+#include "processor/VorlanPulvexProcessor.h"
+#include "editor/VorlanTooltips.h"
+#include "editor/VorlanVuArc.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,6 +37,13 @@ public:
     const VorlanLadderMeter& getLadderMeter() const noexcept { return ladderMeter; }
     const VorlanVuArc& getVuArc() const noexcept { return vuArc; }
     VorlanTooltips& getTooltips() noexcept { return tooltips; }
+
+    // The four section panels painted behind the controls.
+    struct Panels
+    {
+        juce::Rectangle<int> header, history, knobs, output;
+    };
+    Panels getPanels() const noexcept { return { headerArea, historyArea, knobsArea, outputArea }; }
 
 private:
     struct Knob

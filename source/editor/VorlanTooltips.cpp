@@ -1,6 +1,6 @@
-#include "VorlanTooltips.h"
+#include "editor/VorlanTooltips.h"
 
-#include "SuiteSettings.h"
+#include "editor/SuiteSettings.h"
 
 namespace
 {

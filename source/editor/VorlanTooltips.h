@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TipLanguage.h"
-#include "VorlanLangSwitch.h"
+#include "editor/TipLanguage.h"
+#include "editor/VorlanLangSwitch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
-#include "VorlanVuArc.h"
+#include "editor/VorlanVuArc.h"
 
-#include "JuceVersionCompat.h"
-#include "Palette.h"
-#include "VorlanLookAndFeel.h"
+#include "editor/JuceVersionCompat.h"
+#include "editor/Palette.h"
+#include "editor/VorlanLookAndFeel.h"
 
 #include <cmath>
 

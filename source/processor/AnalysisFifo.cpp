@@ -1,4 +1,4 @@
-#include "AnalysisFifo.h"
+#include "processor/AnalysisFifo.h"
 
 #include <algorithm>
 

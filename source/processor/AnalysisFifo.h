@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryPoint.h"
+#include "processor/HistoryPoint.h"
 
 #include <juce_core/juce_core.h>
 

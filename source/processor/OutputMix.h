@@ -2,10 +2,41 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-// The last stage of a sub-block: the output trim on the shaped signal, then the bypass crossfade
-// towards the dry signal, both ramped once per sample frame:
+// The last stage of the block processing, for one sub-block at a time: the output trim on the
+// shaped signal, then the bypass crossfade towards the dry (unshaped) signal, both ramped once per
+// sample frame:
 //     out = (trim * shaped) * (1 - mix) + mix * dry
-// shaped holds the shaped samples on entry and the output on return; right and dryRight are null
-// for mono.
-void applyTrimAndBypass(juce::SmoothedValue<float>& trimGain, juce::SmoothedValue<float>& bypassMix, float* left,
-                        float* right, const float* dryLeft, const float* dryRight, int numSamples) noexcept;
+// It owns the two ramps and the copy of the dry signal, and decides once per sub-block whether the
+// output needs that copy: only while a ramp runs or the bypass is engaged.
+class OutputMix
+{
+public:
+    static constexpr int maxChunkSize = 128; // the longest sub-block it takes at once
+
+    // Both ramps restart, standing at the given values.
+    void prepare(double sampleRate, double trimRampSeconds, double bypassRampSeconds, float trimGain,
+                 float bypassMix) noexcept;
+
+    // Where the ramps go: the trim as a gain factor, the mix 0 (processing) or 1 (bypassed).
+    void setTargets(float trimGain, float bypassMix) noexcept;
+
+    // Shapes numSamples (at most maxChunkSize) samples in place with shape(left, right, numSamples),
+    // then trims and crossfades them; right is null for mono.
+    template <typename Shape>
+    void process(float* left, float* right, int numSamples, Shape&& shape) noexcept
+    {
+        keepDry(left, right, numSamples);
+        shape(left, right, numSamples);
+        mix(left, right, numSamples);
+    }
+
+private:
+    void keepDry(const float* left, const float* right, int numSamples) noexcept;
+    void mix(float* left, float* right, int numSamples) noexcept;
+
+    juce::SmoothedValue<float> trimGain { 0.0f };
+    juce::SmoothedValue<float> bypassMix { 0.0f };
+    float dryLeft[maxChunkSize];
+    float dryRight[maxChunkSize];
+    bool dryKept = false;
+};

@@ -1,4 +1,4 @@
-#include "StateBlob.h"
+#include "processor/StateBlob.h"
 
 #include <cmath>
 #include <map>

@@ -1,9 +1,8 @@
-#include "VorlanPulvexProcessor.h"
+#include "processor/VorlanPulvexProcessor.h"
 
-#include "OutputMix.h"
-#include "ParameterIds.h"
-#include "StateBlob.h"
-#include "TwoStateParameter.h"
+#include "processor/ParameterIds.h"
+#include "processor/StateBlob.h"
+#include "processor/TwoStateParameter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +69,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VorlanPulvexProcessor::creat
 
 const juce::String VorlanPulvexProcessor::getName() const
 {
-    return "VorlanLabs Pulvex";
+    return JucePlugin_Name;
 }
 
 // VST3 validators reject a program list whose only program has no name.
@@ -90,10 +89,8 @@ bool VorlanPulvexProcessor::isBusesLayoutSupported(const BusesLayout& layouts) c
 void VorlanPulvexProcessor::prepareToPlay(double sampleRate, int)
 {
     shaper.prepare(sampleRate);
-    trimGain.reset(sampleRate, trimRampSeconds);
-    trimGain.setCurrentAndTargetValue(trimGainFor(outputTrimValue.load()));
-    bypassMix.reset(sampleRate, bypassRampSeconds);
-    bypassMix.setCurrentAndTargetValue(bypassTargetFor(bypassValue.load()));
+    outputMix.prepare(sampleRate, trimRampSeconds, bypassRampSeconds, trimGainFor(outputTrimValue.load()),
+                      bypassTargetFor(bypassValue.load()));
     analysisFifo.reset();
 }
 
@@ -130,27 +127,13 @@ void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     float* right = numChannels >= 2 ? buffer.getWritePointer(1) : nullptr;
 
     updateShaperSettings();
-    trimGain.setTargetValue(trimGainFor(outputTrimValue.load()));
-    bypassMix.setTargetValue(bypassTargetFor(bypassValue.load()));
+    outputMix.setTargets(trimGainFor(outputTrimValue.load()), bypassTargetFor(bypassValue.load()));
 
+    const auto shape = [this](float* chunkLeft, float* chunkRight, int n) { shaper.processSamples(chunkLeft, chunkRight, n); };
     for (int start = 0; start < numSamples; start += chunkSize)
     {
         const int n = std::min(chunkSize, numSamples - start);
-        float* chunkLeft = left + start;
-        float* chunkRight = right != nullptr ? right + start : nullptr;
-
-        // The dry signal is only read while a ramp runs or the bypass mix is above zero.
-        float dryLeft[chunkSize];
-        float dryRight[chunkSize];
-        if (trimGain.isSmoothing() || bypassMix.isSmoothing() || bypassMix.getCurrentValue() != 0.0f)
-        {
-            std::copy_n(chunkLeft, n, dryLeft);
-            if (chunkRight != nullptr)
-                std::copy_n(chunkRight, n, dryRight);
-        }
-
-        shaper.processSamples(chunkLeft, chunkRight, n);
-        applyTrimAndBypass(trimGain, bypassMix, chunkLeft, chunkRight, dryLeft, dryRight, n);
+        outputMix.process(left + start, right != nullptr ? right + start : nullptr, n, shape);
         analysisFifo.push({ shaper.fastLevelDb, shaper.gainDb });
     }
 

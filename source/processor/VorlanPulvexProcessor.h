@@ -1,8 +1,9 @@
 #pragma once
 
-#include "AnalysisFifo.h"
-#include "HistoryPoint.h"
-#include "TransientShaper.h"
+#include "processor/AnalysisFifo.h"
+#include "processor/HistoryPoint.h"
+#include "processor/OutputMix.h"
+#include "processor/TransientShaper.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,7 +12,9 @@
 class VorlanPulvexProcessor : public juce::AudioProcessor
 {
 public:
-    static constexpr int chunkSize = 128;      // samples per shaper sub-block and per analysis record
+    // Samples per shaper sub-block and per analysis record: the longest run the shaper takes at once.
+    static constexpr int chunkSize = TransientShaper::maxRunLength;
+    static_assert(chunkSize <= OutputMix::maxChunkSize);
     static constexpr int maxHistoryRead = 256; // records one readHistory call delivers at most
     static constexpr double trimRampSeconds = 0.05;
     static constexpr double bypassRampSeconds = 0.02;
@@ -47,7 +50,7 @@ public:
     // Message thread: copies up to maxHistoryRead pending analysis records, oldest first.
     int readHistory(HistoryPoint* destination) noexcept;
 
-    // Read-only view of the detector's settings and state, for inspection outside the audio thread.
+    // For tests: the shaper's settings and state, read while no block is processed.
     const TransientShaper& getShaper() const noexcept { return shaper; }
 
     juce::AudioProcessorValueTreeState parameters;
@@ -57,8 +60,7 @@ private:
     void updateShaperSettings() noexcept;
 
     TransientShaper shaper;
-    juce::SmoothedValue<float> trimGain { 0.0f };
-    juce::SmoothedValue<float> bypassMix { 0.0f };
+    OutputMix outputMix; // the trim and bypass ramps, and the dry signal they need
     AnalysisFifo analysisFifo;
     float lastSpeedPercent = -1.0f; // no speed yet: the first block works the factor out
     float lastSpeedFactor = 1.0f;

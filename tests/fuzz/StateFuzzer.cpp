@@ -2,8 +2,8 @@
 // would. After every input: each parameter is finite and inside its range, saving and restoring
 // gives the same values again, and a block of audio comes out finite.
 
-#include "ParameterIds.h"
-#include "VorlanPulvexProcessor.h"
+#include "processor/ParameterIds.h"
+#include "processor/VorlanPulvexProcessor.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,5 +1,5 @@
 #include "HostedPlugin.h"
-#include "ParameterIds.h"
+#include "processor/ParameterIds.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-struct HostedParameterSpec
+struct ExpectedHostedParameter
 {
     const char* id;
     const char* name;
@@ -18,7 +18,7 @@ struct HostedParameterSpec
     const char* defaultText;
 };
 
-const HostedParameterSpec expectedParameters[] = {
+const ExpectedHostedParameter expectedParameters[] = {
     { ParamIds::attack, "Attack", "%", "0" },
     { ParamIds::sustain, "Sustain", "%", "0" },
     { ParamIds::speed, "Speed", "%", "50" },
@@ -34,7 +34,7 @@ juce::AudioProcessorParameter& parameter(juce::AudioPluginInstance& plugin, cons
     return *found;
 }
 
-// Sets a parameter through the host's parameter interface, from its real value.
+// Sets a parameter through the host's parameter interface, from its normalised value (0 … 1).
 void setHosted(juce::AudioPluginInstance& plugin, const char* id, float normalised)
 {
     parameter(plugin, id).setValueNotifyingHost(normalised);

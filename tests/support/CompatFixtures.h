@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterIds.h"
+#include "processor/ParameterIds.h"
 
 // The saved states kept from each released version, with the values they must restore to: the
 // writer in tools/write-compat-fixtures made them with that version, and the suite loads them with

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VorlanPulvexProcessor.h"
+#include "processor/VorlanPulvexProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

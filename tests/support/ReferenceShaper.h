@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TransientShaper.h"
+#include "processor/TransientShaper.h"
 
 // The shaper's law written plainly, one sample at a time with the library's logarithm and
 // exponential: the yardstick that the optimised TransientShaper::processSamples is held to.

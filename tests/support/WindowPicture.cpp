@@ -1,7 +1,7 @@
 #include "WindowPicture.h"
 
-#include "ParameterIds.h"
-#include "VorlanPulvexEditor.h"
+#include "processor/ParameterIds.h"
+#include "editor/VorlanPulvexEditor.h"
 #include "support/ProcessorFixtures.h"
 #include "support/TemporaryHome.h"
 #include "support/TestSignals.h"

@@ -1,0 +1,10 @@
+# Writes text to a file only when it differs, so that configuring again rebuilds nothing.
+function(pulvex_write_if_changed path text)
+    if(EXISTS "${path}")
+        file(READ "${path}" existing)
+        if(existing STREQUAL text)
+            return()
+        endif()
+    endif()
+    file(WRITE "${path}" "${text}")
+endfunction()
