@@ -67,3 +67,27 @@ function(pulvex_leave_juce_modules_to library)
         message(FATAL_ERROR "${library} must be a static library that compiles ${ARGN}")
     endif()
 endfunction()
+
+# JUCE's audio file formats for a target that compiles juce_audio_formats: WAV, AIFF and FLAC only.
+# Debian's JUCE comes without JUCE's copy of the FLAC library and uses the system's (libflac-dev);
+# where neither is at hand (a cross build with Debian's JUCE) FLAC is left out, unless required.
+function(pulvex_configure_juce_audio_formats target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "REQUIRE_FLAC" "" "")
+    target_compile_definitions(${target} PUBLIC JUCE_USE_OGGVORBIS=0 JUCE_USE_MP3AUDIOFORMAT=0 JUCE_USE_LAME_AUDIO_FORMAT=0
+                                                JUCE_USE_WINDOWS_MEDIA_FORMAT=0)
+    if(EXISTS "${JUCE_MODULES_DIR}/juce_audio_formats/codecs/flac")
+        return()
+    endif()
+    find_package(PkgConfig QUIET)
+    if(PkgConfig_FOUND AND NOT CMAKE_CROSSCOMPILING)
+        pkg_check_modules(PULVEX_SYSTEM_FLAC IMPORTED_TARGET flac)
+    endif()
+    if(TARGET PkgConfig::PULVEX_SYSTEM_FLAC)
+        target_compile_definitions(${target} PUBLIC JUCE_INCLUDE_FLAC_CODE=0)
+        target_link_libraries(${target} PRIVATE PkgConfig::PULVEX_SYSTEM_FLAC)
+    elseif(arg_REQUIRE_FLAC)
+        message(FATAL_ERROR "${target} needs FLAC: this JUCE has no copy of it and the system's (libflac-dev) was not found")
+    else()
+        target_compile_definitions(${target} PUBLIC JUCE_USE_FLAC=0)
+    endif()
+endfunction()

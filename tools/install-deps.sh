@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh [build|test|windows]
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source
+build_packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source libflac-dev
                 libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
                 libxcursor-dev libxext-dev libasound2-dev)
 source "$(dirname "${BASH_SOURCE[0]}")/clang-version.sh"

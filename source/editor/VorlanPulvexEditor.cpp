@@ -3,6 +3,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/FramePainting.h"
 #include "editor/Palette.h"
+#include "editor/PulvexAccents.h"
 #include "processor/ParameterIds.h"
 #include "editor/QuickReferenceLines.h"
 #include "editor/TitleBlock.h"
@@ -11,7 +12,6 @@
 
 namespace
 {
-const AccentSet pulvexAccents { juce::Colour(0xFF9AA8FF), juce::Colour(0xFF4F5FE0), juce::Colour(0xFF7A8BF5) };
 constexpr int initialWidth = 960, initialHeight = 540;
 constexpr int minWidth = 800, minHeight = 480, maxWidth = 1700, maxHeight = 1000;
 constexpr int footerHeight = 22;

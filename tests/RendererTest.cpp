@@ -1,0 +1,282 @@
+#include "FileRenderer.h"
+#include "RenderJob.h"
+#include "RenderOptions.h"
+#include "processor/ParameterIds.h"
+#include "processor/VorlanPulvexProcessor.h"
+#include "support/ProcessorFixtures.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+// A folder of its own for each test, removed afterwards.
+struct Workspace
+{
+    Workspace() { folder.createDirectory(); }
+    ~Workspace() { folder.deleteRecursively(); }
+    const juce::File folder = juce::File::createTempFile("pulvex-render-test");
+};
+
+juce::AudioBuffer<float> drums(int channels, int numSamples)
+{
+    juce::AudioBuffer<float> buffer(channels, numSamples);
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto signal = TestSignals::drumLike(numSamples, rate, static_cast<unsigned>(c + 1));
+        buffer.copyFrom(c, 0, signal.data(), numSamples);
+    }
+    return buffer;
+}
+
+juce::AudioFormat* formatFor(juce::AudioFormatManager& formats, const juce::File& file)
+{
+    if (formats.getNumKnownFormats() == 0)
+    {
+        formats.registerFormat(new juce::WavAudioFormat(), true);
+        formats.registerFormat(new juce::AiffAudioFormat(), false);
+        formats.registerFormat(new juce::FlacAudioFormat(), false);
+    }
+    return formats.findFormatForFileExtension(file.getFileExtension());
+}
+
+void write(const juce::File& file, const juce::AudioBuffer<float>& audio, int bits)
+{
+    juce::AudioFormatManager formats;
+    auto* format = formatFor(formats, file);
+    ASSERT_NE(format, nullptr);
+    std::unique_ptr<juce::AudioFormatWriter> writer(format->createWriterFor(
+        file.createOutputStream().release(), rate, static_cast<unsigned>(audio.getNumChannels()), bits, {}, 0));
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()));
+}
+
+struct Read
+{
+    juce::AudioBuffer<float> audio;
+    int bits = 0;
+    bool isFloat = false;
+    double sampleRate = 0.0;
+};
+
+Read read(const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formatFor(formats, file);
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+    Read result;
+    if (reader == nullptr)
+        return result;
+    result.audio.setSize(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
+    reader->read(&result.audio, 0, static_cast<int>(reader->lengthInSamples), 0, true, true);
+    result.bits = static_cast<int>(reader->bitsPerSample);
+    result.isFloat = reader->usesFloatingPointData;
+    result.sampleRate = reader->sampleRate;
+    return result;
+}
+
+int run(const juce::StringArray& arguments, const juce::File& folder, juce::StringArray* lines = nullptr)
+{
+    const auto parsed = RenderOptionsParser::parse(arguments, folder);
+    if (! parsed.options)
+        return -1;
+    return RenderJob::run(*parsed.options, [lines](const juce::String& line) { if (lines != nullptr) lines->add(line); }, false);
+}
+
+bool sameSamples(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        if (std::memcmp(a.getReadPointer(c), b.getReadPointer(c), sizeof(float) * static_cast<size_t>(a.getNumSamples())) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(Renderer, NeutralSettingsGiveAFloatInputBackToTheBit)
+{
+    Workspace work;
+    const auto input = work.folder.getChildFile("drums.wav");
+    const auto audio = drums(2, 48000 + 77);
+    write(input, audio, 32);
+
+    ASSERT_EQ(run({ "drums.wav", "-o", "out" }, work.folder), 0);
+    const auto output = read(work.folder.getChildFile("out/drums.wav"));
+    EXPECT_TRUE(output.isFloat);
+    EXPECT_TRUE(sameSamples(output.audio, audio)) << "as long as the input, sample for sample, and unchanged";
+}
+
+// Mono and stereo, each format with its bit depth kept, several files at once from a folder; the
+// shaped output differs from the input, and the same files shaped one at a time come out the same.
+TEST(Renderer, KeepsFormatChannelsBitDepthAndLength)
+{
+    Workspace work;
+    struct Case
+    {
+        const char* name;
+        int channels, bits;
+    };
+    const Case cases[] = { { "mono16.wav", 1, 16 }, { "stereo24.aiff", 2, 24 }, { "stereo16.flac", 2, 16 },
+                           { "mono24.flac", 1, 24 }, { "stereo-float.wav", 2, 32 } };
+    const auto in = work.folder.getChildFile("in");
+    in.createDirectory();
+    for (const auto& c : cases)
+        write(in.getChildFile(c.name), drums(c.channels, 30000), c.bits);
+
+    juce::StringArray lines;
+    ASSERT_EQ(run({ "in", "-o", "together", "--attack", "80", "--sustain", "-50", "--jobs", "3" }, work.folder, &lines), 0)
+        << lines.joinIntoString("\n");
+    ASSERT_EQ(run({ "in", "-o", "alone", "--attack", "80", "--sustain", "-50", "--jobs", "1" }, work.folder), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto original = read(in.getChildFile(c.name));
+        const auto shaped = read(work.folder.getChildFile("together").getChildFile(c.name));
+        EXPECT_EQ(shaped.audio.getNumChannels(), c.channels);
+        EXPECT_EQ(shaped.audio.getNumSamples(), original.audio.getNumSamples());
+        EXPECT_EQ(shaped.bits, c.bits);
+        EXPECT_EQ(shaped.sampleRate, rate);
+        EXPECT_FALSE(sameSamples(shaped.audio, original.audio)) << "attack 80 % changes the hits";
+        EXPECT_TRUE(sameSamples(shaped.audio, read(work.folder.getChildFile("alone").getChildFile(c.name)).audio));
+    }
+}
+
+// The renderer runs the plug-in's processor in host-sized blocks, with the settings set through the
+// parameters: its output is what the processor gives for the same samples, settings and blocks.
+TEST(Renderer, OutputIsWhatTheProcessorGives)
+{
+    Workspace work;
+    const auto audio = drums(2, 20000);
+    write(work.folder.getChildFile("drums.wav"), audio, 32);
+    ASSERT_EQ(run({ "drums.wav", "-o", "out", "--attack", "60", "--sustain", "-30", "--speed", "70", "--output", "-3.5",
+                    "--block", "300" },
+                  work.folder),
+              0);
+
+    VorlanPulvexProcessor processor;
+    setParameter(processor, ParamIds::attack, 60.0f);
+    setParameter(processor, ParamIds::sustain, -30.0f);
+    setParameter(processor, ParamIds::speed, 70.0f);
+    setParameter(processor, ParamIds::outputTrim, -3.5f);
+    processor.prepareToPlay(rate, 300);
+    auto expected = audio;
+    juce::MidiBuffer midi;
+    for (int start = 0; start < expected.getNumSamples(); start += 300)
+    {
+        juce::AudioBuffer<float> block(expected.getArrayOfWritePointers(), 2, start, std::min(300, expected.getNumSamples() - start));
+        processor.processBlock(block, midi);
+    }
+    EXPECT_TRUE(sameSamples(read(work.folder.getChildFile("out/drums.wav")).audio, expected));
+}
+
+// A setting found with the options is saved as the plug-in saves it, and a later call with that
+// state shapes the same way.
+TEST(Renderer, StateFileRoundTrips)
+{
+    Workspace work;
+    write(work.folder.getChildFile("drums.wav"), drums(2, 20000), 24);
+    ASSERT_EQ(run({ "drums.wav", "-o", "with-options", "--attack", "35", "--sustain", "-60", "--speed", "72", "--output",
+                    "-4.5", "--save-state", "setting.pulvex" },
+                  work.folder),
+              0);
+    ASSERT_EQ(run({ "drums.wav", "-o", "with-state", "--state", "setting.pulvex" }, work.folder), 0);
+    EXPECT_TRUE(sameSamples(read(work.folder.getChildFile("with-options/drums.wav")).audio,
+                            read(work.folder.getChildFile("with-state/drums.wav")).audio));
+
+    juce::MemoryBlock state;
+    ASSERT_TRUE(work.folder.getChildFile("setting.pulvex").loadFileAsData(state));
+    VorlanPulvexProcessor processor;
+    processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_EQ(parameterValue(processor, ParamIds::attack), 35.0f);
+    EXPECT_EQ(parameterValue(processor, ParamIds::sustain), -60.0f);
+    EXPECT_EQ(parameterValue(processor, ParamIds::speed), 72.0f);
+    EXPECT_FLOAT_EQ(parameterValue(processor, ParamIds::outputTrim), -4.5f);
+}
+
+TEST(Renderer, BadOptionValuesAreRefusedWithTheirRange)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        { { "a.wav", "-o", "out", "--attack", "101" }, "--attack takes a number from -100 to 100 %" },
+        { { "a.wav", "-o", "out", "--sustain", "loud" }, "--sustain takes a number from -100 to 100 %" },
+        { { "a.wav", "-o", "out", "--speed", "-1" }, "--speed takes a number from 0 to 100 %" },
+        { { "a.wav", "-o", "out", "--output", "nan" }, "--output takes a number from -24 to 12 dB" },
+        { { "a.wav", "-o", "out", "--output", "1e999" }, "--output takes a number from -24 to 12 dB" },
+        { { "a.wav", "-o", "out", "--jobs", "0" }, "--jobs takes a whole number from 1 to 256" },
+        { { "a.wav", "-o", "out", "--block", "2.5" }, "--block takes a whole number from 1 to 65536" },
+        { { "a.wav" }, "no output folder" },
+        { { "a.wav", "-o" }, "-o needs a value" },
+        { { "a.wav", "-o", "out", "--loud" }, "unknown option --loud" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto parsed = RenderOptionsParser::parse(c.arguments, juce::File::getCurrentWorkingDirectory());
+        EXPECT_FALSE(parsed.options.has_value()) << c.arguments.joinIntoString(" ");
+        EXPECT_TRUE(parsed.error.contains(c.says)) << parsed.error;
+    }
+}
+
+// An unreadable input is reported by name and skipped, the others are shaped, and the run ends with
+// a failure; an output that would replace its input is refused; nothing half-written is left.
+TEST(Renderer, FailuresAreReportedAndLoseNothing)
+{
+    Workspace work;
+    const auto in = work.folder.getChildFile("in");
+    in.createDirectory();
+    write(in.getChildFile("good.wav"), drums(2, 10000), 16);
+    in.getChildFile("broken.wav").replaceWithText("not audio");
+    write(in.getChildFile("second.wav"), drums(2, 100), 16);
+    {
+        juce::AudioBuffer<float> six(6, 1000);
+        six.clear();
+        write(in.getChildFile("six.wav"), six, 16);
+    }
+
+    juce::StringArray lines;
+    EXPECT_EQ(run({ "in", "-o", "out", "--attack", "50" }, work.folder, &lines), 1);
+    const auto report = lines.joinIntoString("\n");
+    EXPECT_TRUE(report.contains("FAILED " + in.getChildFile("broken.wav").getFullPathName())) << report;
+    EXPECT_TRUE(report.contains("FAILED " + in.getChildFile("six.wav").getFullPathName() + ": has 6 channels")) << report;
+    EXPECT_TRUE(report.contains("2 of 4 files shaped, 2 failed")) << report;
+    EXPECT_EQ(read(work.folder.getChildFile("out/good.wav")).audio.getNumSamples(), 10000);
+
+    auto written = work.folder.getChildFile("out").findChildFiles(juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no);
+    written.sort();
+    ASSERT_EQ(written.size(), 2) << "only the two shaped files, no temporary ones";
+
+    const auto before = in.getChildFile("good.wav").loadFileAsString();
+    lines.clear();
+    EXPECT_EQ(run({ "in/good.wav", "-o", "in" }, work.folder, &lines), 1);
+    EXPECT_TRUE(lines.joinIntoString("\n").contains("the output would replace the input"));
+    EXPECT_EQ(in.getChildFile("good.wav").loadFileAsString(), before);
+
+    lines.clear();
+    EXPECT_EQ(run({ "in/good.wav", "-o", "out", "--state", "in/broken.wav" }, work.folder, &lines), 2);
+    EXPECT_TRUE(lines.joinIntoString("\n").contains("is not a state saved by Pulvex"));
+}
+
+TEST(Renderer, DrawsAPictureOfEachFile)
+{
+    Workspace work;
+    write(work.folder.getChildFile("a.wav"), drums(2, 48000), 16);
+    write(work.folder.getChildFile("b.wav"), drums(1, 24000), 16);
+
+    ASSERT_EQ(run({ "a.wav", "-o", "out", "--attack", "70", "--plot", "a.png" }, work.folder), 0);
+    const auto picture = juce::ImageFileFormat::loadFrom(work.folder.getChildFile("a.png"));
+    ASSERT_TRUE(picture.isValid());
+    EXPECT_EQ(picture.getWidth(), 1200);
+    EXPECT_EQ(picture.getHeight(), 520);
+
+    ASSERT_EQ(run({ "a.wav", "b.wav", "-o", "out", "--sustain", "-70", "--plot", "pictures" }, work.folder), 0);
+    EXPECT_TRUE(juce::ImageFileFormat::loadFrom(work.folder.getChildFile("pictures/a.png")).isValid());
+    EXPECT_TRUE(juce::ImageFileFormat::loadFrom(work.folder.getChildFile("pictures/b.png")).isValid());
+}

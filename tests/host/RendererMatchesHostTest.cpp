@@ -1,0 +1,78 @@
+// The command-line renderer shapes a file exactly as the plug-in does in a host: the same samples
+// through the built VST3, loaded with JUCE's VST3 hosting, with the same settings and block size.
+
+#include "HostedPlugin.h"
+#include "processor/ParameterIds.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cstring>
+
+TEST(RendererAndHost, ShapeAFileTheSameWay)
+{
+    constexpr double rate = 44100.0;
+    constexpr int blockSize = 300, length = 30000;
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const auto input = folder.getFile().getChildFile("drums.wav");
+
+    juce::AudioBuffer<float> audio(2, length);
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto signal = TestSignals::drumLike(length, rate, static_cast<unsigned>(c + 3));
+        audio.copyFrom(c, 0, signal.data(), length);
+    }
+    {
+        std::unique_ptr<juce::AudioFormatWriter> writer(juce::WavAudioFormat().createWriterFor(
+            input.createOutputStream().release(), rate, 2, 32, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        ASSERT_TRUE(writer->writeFromAudioSampleBuffer(audio, 0, length));
+    }
+
+    juce::ChildProcess renderer;
+    ASSERT_TRUE(renderer.start(juce::StringArray { PULVEX_RENDERER, input.getFullPathName(), "-o",
+                                                   folder.getFile().getChildFile("out").getFullPathName(), "--attack", "-40",
+                                                   "--sustain", "65", "--speed", "20", "--output", "-3.5", "--block",
+                                                   juce::String(blockSize) }));
+    const auto report = renderer.readAllProcessOutput();
+    ASSERT_EQ(renderer.getExitCode(), 0u) << report;
+
+    juce::AudioBuffer<float> rendered(2, length);
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader(
+            wav.createReaderFor(folder.getFile().getChildFile("out/drums.wav").createInputStream().release(), true));
+        ASSERT_NE(reader, nullptr);
+        ASSERT_EQ(reader->lengthInSamples, length);
+        reader->read(&rendered, 0, length, 0, true, true);
+    }
+
+    // The host restores the settings, then plays: the values reach the plug-in before the first block.
+    auto plugin = HostedPlugin::load(rate, blockSize);
+    ASSERT_NE(plugin, nullptr);
+    const auto set = [&](const char* id, float normalised) {
+        HostedPlugin::parameterWithId(*plugin, HostedPlugin::vst3ParameterId(id))->setValueNotifyingHost(normalised);
+    };
+    set(ParamIds::attack, 0.3f);          // -40 %
+    set(ParamIds::sustain, 0.825f);       // +65 %
+    set(ParamIds::speed, 0.2f);           // 20 %
+    set(ParamIds::outputTrim, 20.5f / 36.0f); // -3.5 dB
+    juce::MemoryBlock flushed;
+    plugin->getStateInformation(flushed);
+    plugin->prepareToPlay(rate, blockSize);
+
+    juce::MidiBuffer midi;
+    for (int start = 0; start < length; start += blockSize)
+    {
+        juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), 2, start, std::min(blockSize, length - start));
+        plugin->processBlock(block, midi);
+    }
+    plugin->releaseResources();
+
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(std::memcmp(rendered.getReadPointer(c), audio.getReadPointer(c), sizeof(float) * length), 0)
+            << "channel " << c << " differs";
+}

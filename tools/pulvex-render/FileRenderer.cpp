@@ -1,0 +1,158 @@
+#include "FileRenderer.h"
+
+#include "processor/VorlanPulvexProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int recordLength = VorlanPulvexProcessor::chunkSize;
+
+void registerFormats(juce::AudioFormatManager& formats)
+{
+    formats.registerFormat(new juce::WavAudioFormat(), true);
+    formats.registerFormat(new juce::AiffAudioFormat(), false);
+    formats.registerFormat(new juce::FlacAudioFormat(), false);
+}
+
+float toDb(float gain)
+{
+    return juce::Decibels::gainToDecibels(gain, -100.0f);
+}
+
+// The peak of each stretch of recordLength samples of the first channels of a buffer, appended.
+void appendPeaks(const juce::AudioBuffer<float>& buffer, int numSamples, std::vector<float>& peaksDb)
+{
+    for (int start = 0; start < numSamples; start += recordLength)
+        peaksDb.push_back(toDb(buffer.getMagnitude(start, std::min(recordLength, numSamples - start))));
+}
+} // namespace
+
+FileRenderer::FileRenderer(Settings newSettings) : settings(std::move(newSettings)) {}
+
+juce::File FileRenderer::outputFor(const juce::File& input, const juce::File& outputFolder) const
+{
+    const auto name = input.getFileName();
+    return settings.floatOutput ? outputFolder.getChildFile(input.getFileNameWithoutExtension() + ".wav")
+                                : outputFolder.getChildFile(name);
+}
+
+FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::File& outputFolder,
+                                          std::atomic<float>& progress) const
+{
+    Result result;
+    result.input = input;
+    result.output = outputFor(input, outputFolder);
+
+    juce::AudioFormatManager formats;
+    registerFormats(formats);
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(input));
+    if (reader == nullptr)
+    {
+        result.error = "not a readable WAV, AIFF or FLAC file";
+        return result;
+    }
+    const int channels = static_cast<int>(reader->numChannels);
+    if (channels < 1 || channels > 2)
+    {
+        result.error = "has " + juce::String(channels) + " channels; Pulvex shapes mono and stereo";
+        return result;
+    }
+    if (result.output == input || result.output.getLinkedTarget() == input.getLinkedTarget())
+    {
+        result.error = "the output would replace the input; choose another output folder";
+        return result;
+    }
+
+    // The output format: the input's, at its bit depth; or 32-bit float WAV.
+    auto* format = settings.floatOutput ? formats.getKnownFormat(0) : formats.findFormatForFileExtension(input.getFileExtension());
+    const int bits = settings.floatOutput || reader->usesFloatingPointData ? 32 : static_cast<int>(reader->bitsPerSample);
+    const bool integerOutput = ! (settings.floatOutput || reader->usesFloatingPointData);
+    if (format == nullptr || ! format->getPossibleBitDepths().contains(bits))
+    {
+        result.error = "cannot be written back as " + juce::String(bits) + "-bit " + input.getFileExtension()
+                       + "; try --float";
+        return result;
+    }
+
+    VorlanPulvexProcessor processor;
+    processor.setStateInformation(settings.state.getData(), static_cast<int>(settings.state.getSize()));
+    const auto layout = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout buses;
+    buses.inputBuses.add(layout);
+    buses.outputBuses.add(layout);
+    processor.setBusesLayout(buses);
+    processor.setRateAndBufferSizeDetails(reader->sampleRate, settings.blockSize);
+    processor.prepareToPlay(reader->sampleRate, settings.blockSize);
+
+    outputFolder.createDirectory();
+    juce::TemporaryFile temporary(result.output);
+    {
+        std::unique_ptr<juce::FileOutputStream> stream(temporary.getFile().createOutputStream());
+        std::unique_ptr<juce::AudioFormatWriter> writer;
+        if (stream != nullptr)
+            writer.reset(format->createWriterFor(stream.get(), reader->sampleRate, static_cast<unsigned int>(channels), bits, {}, 0));
+        if (writer == nullptr)
+        {
+            result.error = "cannot write " + temporary.getFile().getFullPathName();
+            return result;
+        }
+        stream.release(); // the writer owns it now
+
+        result.sampleRate = reader->sampleRate;
+        result.lengthInSamples = reader->lengthInSamples;
+        juce::AudioBuffer<float> buffer(channels, settings.blockSize);
+        juce::MidiBuffer midi;
+        HistoryPoint records[VorlanPulvexProcessor::maxHistoryRead];
+        float peakIn = 0.0f, peakOut = 0.0f;
+        for (juce::int64 position = 0; position < reader->lengthInSamples; position += settings.blockSize)
+        {
+            const int n = static_cast<int>(std::min<juce::int64>(settings.blockSize, reader->lengthInSamples - position));
+            buffer.setSize(channels, n, false, false, true);
+            if (! reader->read(&buffer, 0, n, position, true, true))
+            {
+                result.error = "could not be read past sample " + juce::String(position);
+                return result;
+            }
+            peakIn = std::max(peakIn, buffer.getMagnitude(0, n));
+            appendPeaks(buffer, n, result.inputPeaksDb);
+
+            processor.processBlock(buffer, midi);
+
+            peakOut = std::max(peakOut, buffer.getMagnitude(0, n));
+            appendPeaks(buffer, n, result.outputPeaksDb);
+            if (integerOutput)
+                for (int c = 0; c < channels; ++c)
+                    for (int i = 0; i < n; ++i)
+                        result.clippedSamples += std::abs(buffer.getSample(c, i)) > 1.0f ? 1 : 0;
+            for (int count; (count = processor.readHistory(records)) > 0;)
+                for (int k = 0; k < count; ++k)
+                {
+                    result.gainsDb.push_back(records[k].gainDb);
+                    result.largestBoostDb = std::max(result.largestBoostDb, records[k].gainDb);
+                    result.largestCutDb = std::min(result.largestCutDb, records[k].gainDb);
+                }
+
+            if (! writer->writeFromAudioSampleBuffer(buffer, 0, n))
+            {
+                result.error = "could not be written to " + temporary.getFile().getFullPathName();
+                return result;
+            }
+            progress = static_cast<float>(static_cast<double>(position + n) / static_cast<double>(reader->lengthInSamples));
+        }
+        result.peakInDb = toDb(peakIn);
+        result.peakOutDb = toDb(peakOut);
+    } // the writer completes the file as it goes
+
+    if (temporary.getFile().getSize() == 0)
+    {
+        result.error = "could not be written to " + temporary.getFile().getFullPathName();
+        return result;
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        result.error = "could not be moved into place as " + result.output.getFullPathName();
+    progress = 1.0f;
+    return result;
+}

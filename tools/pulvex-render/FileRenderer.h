@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <vector>
+
+// Runs one audio file through the plug-in's own processor, in host-sized blocks, and writes the
+// result next to nothing it could destroy: to a temporary file in the output folder, renamed over
+// the output name only once it is complete. The input is never written.
+class FileRenderer
+{
+public:
+    struct Settings
+    {
+        juce::MemoryBlock state; // the plug-in's saved state holding every setting
+        int blockSize = 512;
+        bool floatOutput = false;
+    };
+
+    // What happened to one file; the curves are for the picture, one point per analysis record
+    // (128 samples): the peak of the input and of the output in dBFS, and the gain applied in dB.
+    struct Result
+    {
+        juce::File input, output;
+        juce::String error; // empty when the file was shaped and written
+        float peakInDb = -100.0f, peakOutDb = -100.0f;
+        float largestBoostDb = 0.0f, largestCutDb = 0.0f;
+        juce::int64 clippedSamples = 0; // beyond full scale in an integer output format
+        double sampleRate = 0.0;
+        juce::int64 lengthInSamples = 0;
+        std::vector<float> inputPeaksDb, outputPeaksDb, gainsDb;
+    };
+
+    explicit FileRenderer(Settings settings);
+
+    // The output name for an input: the same name in the output folder (a WAV file for float output).
+    juce::File outputFor(const juce::File& input, const juce::File& outputFolder) const;
+
+    // Shapes one file; progress (0 … 1) is updated as it goes.
+    Result render(const juce::File& input, const juce::File& outputFolder, std::atomic<float>& progress) const;
+
+private:
+    Settings settings;
+};

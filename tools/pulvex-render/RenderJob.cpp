@@ -1,0 +1,184 @@
+#include "RenderJob.h"
+
+#include "FileRenderer.h"
+#include "RenderPlot.h"
+#include "processor/ParameterIds.h"
+#include "processor/StateBlob.h"
+#include "processor/VorlanPulvexProcessor.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace RenderJob
+{
+namespace
+{
+void setParameter(VorlanPulvexProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.parameters.getParameter(id);
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+}
+
+// The settings as the window shows them.
+juce::String settingsText(VorlanPulvexProcessor& processor)
+{
+    const auto text = [&](const char* id) { return processor.parameters.getParameter(id)->getCurrentValueAsText(); };
+    return "attack " + text(ParamIds::attack) + " %   sustain " + text(ParamIds::sustain) + " %   speed "
+           + text(ParamIds::speed) + " %   output " + text(ParamIds::outputTrim) + " dB"
+           + (processor.parameters.getRawParameterValue(ParamIds::bypass)->load() > 0.5f ? "   BYPASSED" : "");
+}
+
+bool isAudioFile(const juce::File& file)
+{
+    return file.hasFileExtension("wav;wave;aif;aiff;flac");
+}
+
+// The files to shape: each file named, and the audio files directly inside each folder named.
+juce::Array<juce::File> collectInputs(const juce::Array<juce::File>& named)
+{
+    juce::Array<juce::File> inputs;
+    for (const auto& item : named)
+    {
+        if (item.isDirectory())
+        {
+            auto found = item.findChildFiles(juce::File::findFiles, false);
+            found.sort();
+            for (const auto& file : found)
+                if (isAudioFile(file))
+                    inputs.add(file);
+        }
+        else
+            inputs.add(item);
+    }
+    return inputs;
+}
+
+juce::String decibels(float db)
+{
+    return (db > 0.0f ? "+" : "") + juce::String(db, 1) + " dB";
+}
+
+juce::String summaryOf(const FileRenderer::Result& result)
+{
+    if (result.error.isNotEmpty())
+        return "FAILED " + result.input.getFullPathName() + ": " + result.error;
+    auto line = result.input.getFileName() + ": peak in " + juce::String(result.peakInDb, 1) + " dBFS, out "
+                + juce::String(result.peakOutDb, 1) + " dBFS; largest boost " + decibels(result.largestBoostDb)
+                + ", largest cut " + decibels(result.largestCutDb) + " -> " + result.output.getFullPathName();
+    if (result.clippedSamples > 0)
+        line << " (" << result.clippedSamples << " samples clipped at full scale)";
+    return line;
+}
+
+juce::String progressBar(float done, int finished, int total)
+{
+    constexpr int width = 30;
+    const int filled = juce::jlimit(0, width, static_cast<int>(done * width));
+    return "\r[" + juce::String::repeatedString("#", filled) + juce::String::repeatedString(" ", width - filled) + "] "
+           + juce::String(finished) + "/" + juce::String(total) + " files " + juce::String(juce::roundToInt(done * 100.0f)) + " %";
+}
+} // namespace
+
+int run(const RenderOptions& options, const std::function<void(const juce::String&)>& printLine, bool showProgressBar)
+{
+    // The settings: a saved state, then the options on top of it, through the parameters' own objects.
+    VorlanPulvexProcessor settings;
+    if (options.stateFile != juce::File())
+    {
+        juce::MemoryBlock state;
+        if (! options.stateFile.loadFileAsData(state)
+            || StateBlob::parse(state.getData(), static_cast<int>(state.getSize())) == nullptr)
+        {
+            printLine("error: " + options.stateFile.getFullPathName() + " is not a state saved by Pulvex");
+            return 2;
+        }
+        settings.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    }
+    if (options.attack)
+        setParameter(settings, ParamIds::attack, *options.attack);
+    if (options.sustain)
+        setParameter(settings, ParamIds::sustain, *options.sustain);
+    if (options.speed)
+        setParameter(settings, ParamIds::speed, *options.speed);
+    if (options.output)
+        setParameter(settings, ParamIds::outputTrim, *options.output);
+
+    FileRenderer::Settings renderSettings;
+    settings.getStateInformation(renderSettings.state);
+    renderSettings.blockSize = options.blockSize;
+    renderSettings.floatOutput = options.floatOutput;
+    const auto description = settingsText(settings);
+
+    if (options.saveStateFile != juce::File())
+    {
+        if (! options.saveStateFile.replaceWithData(renderSettings.state.getData(), renderSettings.state.getSize()))
+        {
+            printLine("error: cannot write " + options.saveStateFile.getFullPathName());
+            return 2;
+        }
+        printLine("saved the settings (" + description + ") to " + options.saveStateFile.getFullPathName());
+    }
+
+    const auto inputs = collectInputs(options.inputs);
+    if (inputs.isEmpty())
+        return 0;
+    printLine("shaping " + juce::String(inputs.size()) + " file" + (inputs.size() == 1 ? "" : "s") + " with " + description);
+
+    const FileRenderer renderer(renderSettings);
+    const int total = inputs.size();
+    std::vector<std::atomic<float>> progress(static_cast<size_t>(total));
+    std::vector<FileRenderer::Result> results(static_cast<size_t>(total));
+    std::vector<std::atomic<bool>> finished(static_cast<size_t>(total));
+    std::atomic<int> next { 0 };
+
+    const auto work = [&] {
+        for (int index = next++; index < total; index = next++)
+        {
+            auto& result = results[static_cast<size_t>(index)];
+            result = renderer.render(inputs[index], options.outputFolder, progress[static_cast<size_t>(index)]);
+            if (result.error.isEmpty() && options.plot != juce::File())
+            {
+                const auto picture = total == 1 ? options.plot
+                                                : options.plot.getChildFile(result.output.getFileNameWithoutExtension() + ".png");
+                if (! RenderPlot::save(RenderPlot::draw(result, description), picture))
+                    result.error = "shaped, but the picture could not be written to " + picture.getFullPathName();
+            }
+            finished[static_cast<size_t>(index)] = true;
+        }
+    };
+    const int jobs = juce::jlimit(1, total, options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus());
+    std::vector<std::thread> workers;
+    for (int j = 0; j < jobs; ++j)
+        workers.emplace_back(work);
+
+    // Reports each file as it is done, in the order of the inputs, with a bar on a terminal.
+    int reported = 0, failures = 0;
+    while (reported < total)
+    {
+        while (reported < total && finished[static_cast<size_t>(reported)])
+        {
+            const auto& result = results[static_cast<size_t>(reported++)];
+            failures += result.error.isNotEmpty() ? 1 : 0;
+            printLine((showProgressBar ? "\r\x1b[K" : "") + summaryOf(result));
+        }
+        if (showProgressBar && reported < total)
+        {
+            float done = 0.0f;
+            for (auto& p : progress)
+                done += p;
+            std::fputs(progressBar(done / static_cast<float>(total), reported, total).toRawUTF8(), stdout);
+            std::fflush(stdout);
+        }
+        if (reported < total)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (auto& worker : workers)
+        worker.join();
+
+    printLine(juce::String(total - failures) + " of " + juce::String(total) + " files shaped"
+              + (failures > 0 ? ", " + juce::String(failures) + " failed" : juce::String()));
+    return failures > 0 ? 1 : 0;
+}
+} // namespace RenderJob
