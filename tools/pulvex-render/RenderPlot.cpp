@@ -33,21 +33,32 @@ std::vector<float> perColumn(const std::vector<float>& points, int columns, bool
     return result;
 }
 
-juce::Path areaOf(const std::vector<float>& levelsDb, juce::Rectangle<float> lane)
+// The level as a stepped line across the lane; closed along the lane's bottom, an area.
+juce::Path levelPath(const std::vector<float>& levelsDb, juce::Rectangle<float> lane, bool closed)
 {
-    juce::Path area;
+    juce::Path path;
     const float step = lane.getWidth() / static_cast<float>(levelsDb.size());
-    area.startNewSubPath(lane.getX(), lane.getBottom());
     for (size_t i = 0; i < levelsDb.size(); ++i)
     {
         const float db = juce::jlimit(levelFloorDb, 0.0f, levelsDb[i]);
         const float y = lane.getY() + (db / levelFloorDb) * lane.getHeight();
-        area.lineTo(lane.getX() + static_cast<float>(i) * step, y);
-        area.lineTo(lane.getX() + static_cast<float>(i + 1) * step, y);
+        if (i > 0)
+            path.lineTo(lane.getX() + static_cast<float>(i) * step, y);
+        else if (closed)
+        {
+            path.startNewSubPath(lane.getX(), lane.getBottom());
+            path.lineTo(lane.getX(), y);
+        }
+        else
+            path.startNewSubPath(lane.getX(), y);
+        path.lineTo(lane.getX() + static_cast<float>(i + 1) * step, y);
     }
-    area.lineTo(lane.getRight(), lane.getBottom());
-    area.closeSubPath();
-    return area;
+    if (closed)
+    {
+        path.lineTo(lane.getRight(), lane.getBottom());
+        path.closeSubPath();
+    }
+    return path;
 }
 
 juce::String timeText(double seconds)
@@ -110,12 +121,13 @@ juce::Image draw(const FileRenderer::Result& result, const juce::String& setting
                    juce::Justification::centredRight, false);
     }
 
-    // Level before (grey) and after (accent), the gain as bars from the centre line.
+    // The level after as an area in the accent colour, the level before as a line over it, so that
+    // both show wherever one is above the other; the gain as bars from the centre line.
     const int columns = std::max(1, static_cast<int>(levelLane.getWidth()));
-    g.setColour(Palette::textDim.withAlpha(0.55f));
-    g.fillPath(areaOf(perColumn(result.inputPeaksDb, columns, false), levelLane));
-    g.setColour(VorlanLookAndFeel::accent.withAlpha(0.6f));
-    g.fillPath(areaOf(perColumn(result.outputPeaksDb, columns, false), levelLane));
+    g.setColour(VorlanLookAndFeel::accent.withAlpha(0.7f));
+    g.fillPath(levelPath(perColumn(result.outputPeaksDb, columns, false), levelLane, true));
+    g.setColour(Palette::textMain.withAlpha(0.85f));
+    g.strokePath(levelPath(perColumn(result.inputPeaksDb, columns, false), levelLane, false), juce::PathStrokeType(1.2f));
 
     const auto boosts = perColumn(result.gainsDb, columns, false);
     const auto cuts = perColumn(result.gainsDb, columns, true);
@@ -133,7 +145,7 @@ juce::Image draw(const FileRenderer::Result& result, const juce::String& setting
 
     g.setColour(Palette::textDim);
     g.setFont(textFont.withHeight(12.0f));
-    g.drawText("LEVEL dBFS: input grey, output blue", levelLane.reduced(6.0f).removeFromTop(14.0f),
+    g.drawText("LEVEL dBFS: input (line), output (blue)", levelLane.reduced(6.0f).removeFromTop(14.0f),
                juce::Justification::centredLeft, false);
     g.drawText("GAIN APPLIED dB", gainLane.reduced(6.0f).removeFromTop(14.0f), juce::Justification::centredLeft, false);
     const double seconds = result.sampleRate > 0.0 ? static_cast<double>(result.lengthInSamples) / result.sampleRate : 0.0;

@@ -5,8 +5,9 @@
 #include <juce_graphics/juce_graphics.h>
 
 // A picture of what the renderer did to one file, in the plug-in's palette and typefaces: the
-// level of the input (grey) and of the output (accent) over the whole file above, the gain applied
-// below (up in the accent colour, down in red), with the file's name and the settings as title.
+// level of the input (a line) and of the output (an accent area) over the whole file above, the
+// gain applied below (up in the accent colour, down in red), with the file's name and the settings
+// as its title.
 namespace RenderPlot
 {
 constexpr int defaultWidth = 1200, defaultHeight = 520;
