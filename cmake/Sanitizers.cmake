@@ -3,6 +3,13 @@
 set(PULVEX_SANITIZE "" CACHE STRING "Sanitizer build: empty, address or thread")
 set_property(CACHE PULVEX_SANITIZE PROPERTY STRINGS "" address thread)
 
+# Sanitizer builds compile at -O1 with line tables only: what a sanitizer's report needs (file and
+# line in every frame), and far less to compile than -O2 with full debug information.
+if(PULVEX_SANITIZE AND NOT MSVC)
+    set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+endif()
+
 if(PULVEX_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
