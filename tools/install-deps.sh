@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with "test", testing) needs, where missing.
-# Usage: tools/install-deps.sh [build|test|windows]
+# Usage: tools/install-deps.sh [build] [test] [windows] (build alone when none is named)
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source libflac-dev
@@ -12,10 +12,14 @@ windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-ming
                   wine wine64 xvfb xauth)
 
 packages=("${build_packages[@]}")
-case "${1:-build}" in
-    test) packages+=("${test_packages[@]}") ;;
-    windows) packages+=("${windows_packages[@]}") ;;
-esac
+for kind in "${@:-build}"; do
+    case "$kind" in
+        build) ;;
+        test) packages+=("${test_packages[@]}") ;;
+        windows) packages+=("${windows_packages[@]}") ;;
+        *) echo "usage: $0 [build] [test] [windows]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

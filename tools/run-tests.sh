@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
-#   1. Release build: unit tests, host-level tests (the built VST3 loaded as a host loads it) and
-#      the real-time safety test;
+#   1. Release build: unit tests, host-level tests (the built VST3 loaded as a host loads it), the
+#      renderer's tests and the real-time safety test;
 #   2. ThreadSanitizer build: the analysis feed, block processing and state tests that run threads,
 #      and windows opened and closed while audio runs;
 #   3. AddressSanitizer + UndefinedBehaviorSanitizer build (clang): the whole suite again, and each
 #      fuzzer for PULVEX_FUZZ_SECONDS (default 60);
 #   4. Windows x64 cross build: the module checked as Windows sees it, and the unit and host-level
-#      tests run under Wine.
+#      tests run under Wine. It runs beside stages 2 and 3, so that each fills the other's gaps
+#      (configuring, linking, single-threaded test runs, Wine starting); its log follows theirs.
 # Every stage reports how long it took; the last lines sum the stages up with their results.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,11 +18,11 @@ fuzz_seconds="${PULVEX_FUZZ_SECONDS:-60}"
 # The clang whose sanitizers and fuzzer the AddressSanitizer build uses (tools/install-deps.sh installs it).
 source "$root/tools/clang-version.sh"
 
-# The host-level window test opens real windows: give the run a virtual display when there is none.
-# Installing what is missing comes first, as it brings the virtual display; its time is carried over.
+# Everything missing is installed first, in one go (it brings the virtual display); the host-level
+# window tests open real windows, so the run gets a virtual display when there is none.
 if [ -z "${DISPLAY:-}" ]; then
     started=$SECONDS
-    "$root/tools/install-deps.sh" test
+    "$root/tools/install-deps.sh" test windows
     export PULVEX_DEPENDENCIES_SECONDS=$((SECONDS - started))
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
@@ -30,6 +31,9 @@ summary=()
 stage_name=""
 stage_started=0
 run_started=$SECONDS
+windows_pid=""
+windows_log="$builds/windows-stage.log"
+windows_result="$builds/windows-stage.result"
 
 begin_stage() {
     stage_name="$1"
@@ -49,11 +53,15 @@ print_summary() {
     if [ -n "$stage_name" ]; then
         summary+=("$(printf '  %-58s FAILED  %4d s' "$stage_name" $((SECONDS - stage_started)))")
     fi
+    if [ -n "$windows_pid" ] && kill -0 "$windows_pid" 2>/dev/null; then
+        kill -- "-$windows_pid" 2>/dev/null || kill "$windows_pid" 2>/dev/null || true
+        summary+=("$(printf '  %-58s stopped' "Windows x64 build, tests under Wine")")
+    fi
     local total=$((SECONDS - run_started + ${PULVEX_DEPENDENCIES_SECONDS:-0}))
     echo
     echo "== Summary"
     printf '%s\n' "${summary[@]}"
-    echo "  total $((total / 60)) min $((total % 60)) s: $([ "$status" -eq 0 ] && echo "every stage passed" || echo "FAILED")"
+    echo "  total $((total / 60)) min $((total % 60)) s of wall time: $([ "$status" -eq 0 ] && echo "every stage passed" || echo "FAILED")"
     exit "$status"
 }
 trap print_summary EXIT
@@ -62,7 +70,7 @@ if [ -n "${PULVEX_DEPENDENCIES_SECONDS:-}" ]; then
     summary+=("$(printf '  %-58s passed  %4d s' "Packages" "$PULVEX_DEPENDENCIES_SECONDS")")
 else
     begin_stage "Packages"
-    "$root/tools/install-deps.sh" test
+    "$root/tools/install-deps.sh" test windows
     end_stage
 fi
 
@@ -72,6 +80,21 @@ cmake --build "$builds/test" -j "$jobs"
 "$root/tools/check-test-timeouts.py" "$builds/test"
 ctest --test-dir "$builds/test" --output-on-failure -j "$jobs"
 end_stage
+
+# The Windows stage in the background, in a process group of its own (so that it can be stopped
+# whole), writing its log and, when done, its result and time.
+mkdir -p "$builds"
+rm -f "$windows_result"
+set -m
+(
+    started=$SECONDS
+    status=0
+    "$root/tools/build-windows.sh" test > "$windows_log" 2>&1 || status=$?
+    echo "$status $((SECONDS - started))" > "$windows_result"
+) &
+windows_pid=$!
+set +m
+echo "== Windows x64 build, tests under Wine: started beside the sanitizer stages (log: $windows_log)"
 
 begin_stage "ThreadSanitizer build and threaded tests"
 cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULVEX_SANITIZE=thread \
@@ -95,6 +118,14 @@ ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir "$builds/asan" --output-on-failure -j "$jobs"
 end_stage
 
-begin_stage "Windows x64 build, tests under Wine"
-"$root/tools/build-windows.sh" test
-end_stage
+echo "== Windows x64 build, tests under Wine: waiting for it to finish"
+wait "$windows_pid" || true
+windows_pid=""
+cat "$windows_log"
+read -r windows_status windows_seconds < "$windows_result" || { windows_status=1; windows_seconds=0; }
+if [ "$windows_status" -eq 0 ]; then
+    summary+=("$(printf '  %-58s passed  %4d s (beside stages 2 and 3)' "Windows x64 build, tests under Wine" "$windows_seconds")")
+else
+    summary+=("$(printf '  %-58s FAILED  %4d s (beside stages 2 and 3)' "Windows x64 build, tests under Wine" "$windows_seconds")")
+    exit "$windows_status"
+fi
