@@ -37,7 +37,7 @@ PulvexView::~PulvexView() = default;
 
 void PulvexView::parentSizeChanged()
 {
-    scalesImage = {}; // what shows behind the corners may have changed
+    scalesCache.clear(); // what shows behind the corners may have changed
 }
 
 void PulvexView::pushHistory(const float* levelsDb, const float* gainsDb, int count)
@@ -106,37 +106,19 @@ void PulvexView::paintScales(juce::Graphics& g)
 
 void PulvexView::paint(juce::Graphics& g)
 {
-    // Drawn at the display's own pixel density, so that the copy is as sharp as direct drawing.
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int imageWidth = juce::roundToInt(static_cast<float>(getWidth()) * scale);
-    const int imageHeight = juce::roundToInt(static_cast<float>(getHeight()) * scale);
-    if (imageWidth <= 0 || imageHeight <= 0)
-        return;
-    if (scalesImage.getWidth() != imageWidth || scalesImage.getHeight() != imageHeight)
-    {
-        auto* parent = getParentComponent();
-        juce::Image image(juce::Image::ARGB, imageWidth, imageHeight, true, juce::SoftwareImageType());
-        {
-            juce::Graphics scales(image);
-            scales.addTransform(juce::AffineTransform::scale(static_cast<float>(imageWidth) / static_cast<float>(getWidth()),
-                                                             static_cast<float>(imageHeight) / static_cast<float>(getHeight())));
-            if (parent != nullptr)
-            {
-                // The parent's own drawing (not its children, this view among them) behind this area.
-                const juce::Graphics::ScopedSaveState behind(scales);
-                scales.setOrigin(-getPosition());
-                parent->paint(scales);
-            }
-            paintScales(scales);
-        }
-        // Over the window's own pixels the image is opaque, and an opaque image is copied rather than blended.
-        scalesImage = parent != nullptr ? image.convertedToFormat(juce::Image::RGB) : image;
-    }
-    g.setOpacity(1.0f);
-    if (imageWidth == getWidth() && imageHeight == getHeight())
-        g.drawImageAt(scalesImage, 0, 0);
-    else
-        g.drawImage(scalesImage, getLocalBounds().toFloat());
+    // Over the window's own pixels the image is opaque, and an opaque image is copied rather than blended.
+    auto* parent = getParentComponent();
+    scalesCache.paint(g, getLocalBounds(), parent != nullptr ? juce::Image::RGB : juce::Image::ARGB,
+                      [this, parent](juce::Graphics& scales) {
+                          if (parent != nullptr)
+                          {
+                              // The parent's own drawing (not its children, this view among them) behind this area.
+                              const juce::Graphics::ScopedSaveState behind(scales);
+                              scales.setOrigin(-getPosition());
+                              parent->paint(scales);
+                          }
+                          paintScales(scales);
+                      });
 
     const Geometry at(static_cast<float>(getWidth()), static_cast<float>(getHeight()));
     const float plotRight = at.plotRight, plotWidth = at.plotWidth, levelBottom = at.levelBottom, gainMid = at.gainMid;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ScaledImageCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -38,5 +40,5 @@ private:
     // size and display scale, then copied on each repaint under the live lanes. In a window it holds
     // what the window shows behind the rounded corners too, so that the view covers its whole area
     // and nothing behind it is painted again when it repaints.
-    juce::Image scalesImage;
+    ScaledImageCache scalesCache;
 };

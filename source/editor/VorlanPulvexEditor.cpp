@@ -166,27 +166,7 @@ void VorlanPulvexEditor::resized()
 
 void VorlanPulvexEditor::paint(juce::Graphics& g)
 {
-    // Drawn at the display's own pixel density, so that the copy is as sharp as direct drawing.
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int imageWidth = juce::roundToInt(static_cast<float>(getWidth()) * scale);
-    const int imageHeight = juce::roundToInt(static_cast<float>(getHeight()) * scale);
-    if (imageWidth <= 0 || imageHeight <= 0)
-        return;
-
-    if (frameImage.getWidth() != imageWidth || frameImage.getHeight() != imageHeight)
-    {
-        frameImage = juce::Image(juce::Image::ARGB, imageWidth, imageHeight, true, juce::SoftwareImageType());
-        juce::Graphics frame(frameImage);
-        frame.addTransform(juce::AffineTransform::scale(static_cast<float>(imageWidth) / static_cast<float>(getWidth()),
-                                                        static_cast<float>(imageHeight) / static_cast<float>(getHeight())));
-        paintFrame(frame);
-    }
-
-    g.setOpacity(1.0f);
-    if (imageWidth == getWidth() && imageHeight == getHeight())
-        g.drawImageAt(frameImage, 0, 0);
-    else
-        g.drawImage(frameImage, getLocalBounds().toFloat());
+    frameCache.paint(g, getLocalBounds(), juce::Image::ARGB, [this](juce::Graphics& frame) { paintFrame(frame); });
 }
 
 void VorlanPulvexEditor::paintFrame(juce::Graphics& g)

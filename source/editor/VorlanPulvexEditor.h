@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PulvexView.h"
+#include "editor/ScaledImageCache.h"
 #include "editor/VorlanLadderMeter.h"
 #include "editor/VorlanLookAndFeel.h"
 #include "processor/VorlanPulvexProcessor.h"
@@ -68,7 +69,7 @@ private:
     // What paintFrame draws never changes at a given size: it is drawn once per size and display
     // scale, and each repaint copies it, so that the meters and the history view, repainted on every
     // tick, cost no more than themselves.
-    juce::Image frameImage;
+    ScaledImageCache frameCache;
 
     PulvexView historyView;
     Knob attackKnob, sustainKnob, speedKnob;
