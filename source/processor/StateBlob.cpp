@@ -89,6 +89,28 @@ std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes)
 
 namespace
 {
+// True when the text holds an exponent of more than nine significant digits. JUCE's number reader
+// keeps the exponent in an int, which then overflows (undefined behaviour); any such value is out of
+// every parameter's range, or zero, and is treated as not a usable number.
+bool exponentOverflowsReader(const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p == 'e' || *p == 'E')
+        {
+            auto digits = p + 1;
+            if (*digits == '+' || *digits == '-')
+                ++digits;
+            while (*digits == '0')
+                ++digits;
+            int significant = 0;
+            for (; digits.isDigit(); ++digits)
+                ++significant;
+            if (significant > 9)
+                return true;
+        }
+    return false;
+}
+
 // The plug-in's parameters by their ids, in the byte order of the ids.
 std::map<juce::String, juce::RangedAudioParameter*> parametersById(const juce::AudioProcessorValueTreeState& parameters)
 {
@@ -148,6 +170,8 @@ void makeUsable(juce::XmlElement& state, const juce::AudioProcessorValueTreeStat
             child->setAttribute("id", id);
 
         const auto current = static_cast<double>(parameters.getRawParameterValue(id)->load());
+        if (exponentOverflowsReader(child->getStringAttribute("value")))
+            child->setAttribute("value", current);
         if (! child->hasAttribute("value"))
             child->setAttribute("value", found == lastWithId.end()
                                              ? current

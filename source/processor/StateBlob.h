@@ -20,8 +20,9 @@ std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes);
 //   would keep both and save another value than the one it restored);
 // - of several elements with one parameter's id, only the last stays: the framework sets the
 //   parameter from each in turn and binds the parameter to the last one;
-// - a value that does not read as a finite number becomes the parameter's current value, so that it
-//   can neither reach the audio nor leave a parameter outside its range;
+// - a value that does not read as a finite number, or whose exponent is too long for the framework's
+//   number reader, becomes the parameter's current value, so that it can neither reach the audio nor
+//   leave a parameter outside its range;
 // - an element with no value gets the parameter's default, which the framework gives it;
 // - a parameter with no element gets one with its current value, which it keeps (without it, the
 //   framework would add an element with no value, and the next save would lose the value).
