@@ -202,13 +202,14 @@ void VorlanPulvexEditor::paintFrame(juce::Graphics& g)
 
 void VorlanPulvexEditor::updateHelpText()
 {
-    const auto source = EditorTexts::inLanguage(EditorTexts::quickReference, tooltips.getLanguage() == TipLanguage::Spanish);
+    const auto language = static_cast<int>(tooltips.getLanguage());
     const auto textArea = lookAndFeel.getLabelBorderSize(helpLabel).subtractedFrom(helpLabel.getLocalBounds());
-    if (source == helpSource && textArea.getWidth() == helpTextWidth)
+    if (language == helpLanguage && textArea.getWidth() == helpTextWidth)
         return;
 
-    helpSource = source;
+    helpLanguage = language;
     helpTextWidth = textArea.getWidth();
+    const auto source = EditorTexts::inLanguage(EditorTexts::quickReference, tooltips.getLanguage() == TipLanguage::Spanish);
     helpLabel.setText(QuickReferenceLines::breakBetweenInstructions(source, lookAndFeel.getLabelFont(helpLabel),
                                                                     static_cast<float>(helpTextWidth)),
                       juce::dontSendNotification);

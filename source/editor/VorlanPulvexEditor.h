@@ -74,8 +74,9 @@ private:
     PulvexView historyView;
     Knob attackKnob, sustainKnob, speedKnob;
     juce::Label helpLabel;
-    juce::String helpSource; // the quick reference that helpLabel shows, before its lines are broken
-    int helpTextWidth = 0;   // the width its lines were broken for
+    // The language and width helpLabel's lines were last broken for; -1: not yet.
+    int helpLanguage = -1;
+    int helpTextWidth = 0;
     juce::Label outputLabel;
     juce::Slider outputSlider;
     juce::ToggleButton bypassButton;
