@@ -121,24 +121,21 @@ void PulvexView::paint(juce::Graphics& g)
                       });
 
     const Geometry at(static_cast<float>(getWidth()), static_cast<float>(getHeight()));
-    const float plotRight = at.plotRight, plotWidth = at.plotWidth, levelBottom = at.levelBottom, gainMid = at.gainMid;
-    const auto levelY = [&at](float db) { return at.levelY(db); };
-    const auto gainY = [&at](float db) { return at.gainY(db); };
 
     const int n = numFilled;
     if (n < 2)
         return;
 
     // The newest point sits on the right edge; a full history spans the whole plot.
-    const float step = plotWidth / static_cast<float>(historyLength - 1);
-    const auto xOf = [&](int i) { return plotRight - static_cast<float>(n - 1 - i) * step; };
+    const float step = at.plotWidth / static_cast<float>(historyLength - 1);
+    const auto xOf = [&](int i) { return at.plotRight - static_cast<float>(n - 1 - i) * step; };
 
     juce::Path levelArea;
     levelArea.preallocateSpace(3 * (n + 3));
-    levelArea.startNewSubPath(xOf(0), levelBottom);
+    levelArea.startNewSubPath(xOf(0), at.levelBottom);
     for (int i = 0; i < n; ++i)
-        levelArea.lineTo(xOf(i), levelY(juce::jlimit(levelFloorDb, 0.0f, levelHistory[static_cast<size_t>(ringIndex(i))])));
-    levelArea.lineTo(plotRight, levelBottom);
+        levelArea.lineTo(xOf(i), at.levelY(juce::jlimit(levelFloorDb, 0.0f, levelHistory[static_cast<size_t>(ringIndex(i))])));
+    levelArea.lineTo(at.plotRight, at.levelBottom);
     levelArea.closeSubPath();
     g.setColour(Palette::textDim.withAlpha(0.35f));
     g.fillPath(levelArea);
@@ -149,9 +146,9 @@ void PulvexView::paint(juce::Graphics& g)
     for (int i = 1; i < n; ++i)
     {
         const float gain = juce::jlimit(-gainRangeDb, gainRangeDb, gainHistory[static_cast<size_t>(ringIndex(i))]);
-        const float y = gainY(gain);
+        const float y = at.gainY(gain);
         g.setColour(gain >= 0.0f ? boost : cut);
-        g.fillRect(juce::Rectangle<float>(xOf(i) - step, std::min(gainMid, y), step + barOverlap,
-                                          std::max(std::abs(y - gainMid), 1.0f)));
+        g.fillRect(juce::Rectangle<float>(xOf(i) - step, std::min(at.gainMid, y), step + barOverlap,
+                                          std::max(std::abs(y - at.gainMid), 1.0f)));
     }
 }
