@@ -156,6 +156,11 @@ TEST(ProcessorState, RefusedBlobsLeaveEveryValueStanding)
         { "UTF-8 cut short", blob(document(param("attack", "90.0")) + "\xf0\x9f") },
         // A processing instruction inside the document: the framework's XML reader never returns.
         { "processing instruction", blob(document("<?X a\"/>" + param("attack", "90.0") + "<?Y?> T<Z/>")) },
+        // A character reference that runs to the end of the text: the framework's XML reader
+        // steps past the end of its buffer.
+        { "character reference cut short", blob("<PARAMETERS>" + param("attack", "90.0") + "<P&#xba") },
+        { "character reference cut short in a value", blob("<PARAMETERS><PARAM id=\"attack\" value=\"&#x39") },
+        { "character reference without digits", blob(document(param("attack", "&#x;90"))) },
     };
 
     for (const auto& c : cases)

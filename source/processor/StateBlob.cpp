@@ -67,6 +67,31 @@ bool hasInnerProcessingInstruction(const char* text, int size)
     }
     return view.find("<?", from) != std::string_view::npos;
 }
+
+// True when a numeric character reference ("&#" then decimal digits, or "&#x" then hexadecimal
+// digits, then ";") is not well formed. The framework's reader steps past the end of its text
+// after a hexadecimal reference that runs to the end of the text.
+bool hasIllFormedCharacterReference(const char* text, int size)
+{
+    const auto isDecimal = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isHexadecimal = [&](char c) { return isDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+
+    for (int i = 0; i + 1 < size; ++i)
+    {
+        if (text[i] != '&' || text[i + 1] != '#')
+            continue;
+        int k = i + 2;
+        const bool hexadecimal = k < size && (text[k] == 'x' || text[k] == 'X');
+        if (hexadecimal)
+            ++k;
+        const int digitsStart = k;
+        while (k < size && (hexadecimal ? isHexadecimal(text[k]) : isDecimal(text[k])))
+            ++k;
+        if (k == digitsStart || k == size || text[k] != ';')
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes)
@@ -81,7 +106,8 @@ std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes)
         const int textSize = std::min(length, sizeInBytes - headerSize);
         if (length > 0
             && (! isWellFormedUtf8(reinterpret_cast<const unsigned char*>(bytes + headerSize), textSize)
-                || hasInnerProcessingInstruction(bytes + headerSize, textSize)))
+                || hasInnerProcessingInstruction(bytes + headerSize, textSize)
+                || hasIllFormedCharacterReference(bytes + headerSize, textSize)))
             return nullptr;
     }
     return juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
