@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -42,6 +45,22 @@ float maxOver(const std::vector<float>& values, size_t from, size_t to)
         if (! std::isnan(values[i]))
             result = std::max(result, values[i]);
     return result;
+}
+
+// Every instruction set that this processor runs, so that each path the dispatch can take is held
+// to the same yardstick.
+std::vector<const ShaperKernels*> runnableKernels()
+{
+    const ShaperKernels* sets[8];
+    const int count = ShaperKernels::available(sets, 8);
+    return { sets, sets + count };
+}
+
+std::string testNameFor(const ShaperKernels& kernels)
+{
+    std::string name = kernels.name;
+    std::replace_if(name.begin(), name.end(), [](char c) { return ! std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
 }
 
 float minOver(const std::vector<float>& values, size_t from, size_t to)
@@ -144,9 +163,35 @@ TEST(TransientShaper, AttackAndSustainShapeABurstWithinTwelveDecibels)
     EXPECT_LE(maxOver(tail, 0, tail.size()), 12.0f + 1e-4f);
 }
 
+TEST(ShaperKernels, TheWidestRunnableSetIsChosen)
+{
+    const auto runnable = runnableKernels();
+    ASSERT_FALSE(runnable.empty());
+    EXPECT_EQ(&ShaperKernels::best(), runnable.back());
+    EXPECT_EQ(TransientShaper {}.kernels, &ShaperKernels::best());
+}
+
+class ShaperOnEveryPath : public testing::TestWithParam<const ShaperKernels*>
+{
+};
+
+// Frozen followers at a fixed difference and slow level: every sample has the same target gain.
+TransientShaper frozenShaper(const ShaperKernels* kernels, float slowLevelDb, float differenceDb, float attack,
+                             float sustain)
+{
+    TransientShaper shaper;
+    shaper.kernels = kernels;
+    shaper.fastAttackCoeff = shaper.fastReleaseCoeff = shaper.slowAttackCoeff = shaper.slowReleaseCoeff = 0.0f;
+    shaper.slowEnvelope = std::pow(10.0f, slowLevelDb / 10.0f);
+    shaper.fastEnvelope = shaper.slowEnvelope * std::pow(10.0f, differenceDb / 10.0f);
+    shaper.attackAmount = attack;
+    shaper.sustainAmount = sustain;
+    return shaper;
+}
+
 // The gain law at fixed envelopes: the level weight fades the effect in between -75 and -55 dB of
 // slow level, and the limit applies before the weight.
-TEST(TransientShaper, GainLawWeightsByLevelAndLimits)
+TEST_P(ShaperOnEveryPath, GainLawWeightsByLevelAndLimits)
 {
     struct Case
     {
@@ -167,14 +212,9 @@ TEST(TransientShaper, GainLawWeightsByLevelAndLimits)
     for (const auto& c : cases)
     {
         SCOPED_TRACE("slow " + std::to_string(c.slowLevelDb) + " dB, difference " + std::to_string(c.differenceDb) + " dB");
-        TransientShaper shaper;
-        // Frozen followers and instant smoothing expose the target gain of one sample.
-        shaper.fastAttackCoeff = shaper.fastReleaseCoeff = shaper.slowAttackCoeff = shaper.slowReleaseCoeff = 0.0f;
+        // Instant smoothing exposes the target gain of one sample.
+        TransientShaper shaper = frozenShaper(GetParam(), c.slowLevelDb, c.differenceDb, c.attack, c.sustain);
         shaper.gainSmoothingCoeff = 1.0f;
-        shaper.slowEnvelope = std::pow(10.0f, c.slowLevelDb / 10.0f);
-        shaper.fastEnvelope = shaper.slowEnvelope * std::pow(10.0f, c.differenceDb / 10.0f);
-        shaper.attackAmount = c.attack;
-        shaper.sustainAmount = c.sustain;
 
         float sample = 0.5f;
         shaper.processSamples(&sample, nullptr, 1);
@@ -182,6 +222,50 @@ TEST(TransientShaper, GainLawWeightsByLevelAndLimits)
         EXPECT_NEAR(20.0f * std::log10(sample / 0.5f), c.expectedGainDb, 2e-3f);
     }
 }
+
+// A target held at full scale: the smoothed gain settles at ±12 dB and never goes one rounding
+// step beyond, at any rate and speed, wherever a call to the shaper ends. Held exactly at the
+// limit, no sample gets more than the limit's gain (a sample that did would be louder than the
+// output of a shaper whose gain jumps straight to the limit).
+TEST_P(ShaperOnEveryPath, HeldFullScaleGainStaysWithinTwelveDecibels)
+{
+    const int callLengths[] = { 1, 2, 3, 5, 7, 16, 33, 128 };
+    for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0 })
+        for (const float speedFactor : { 0.5f, 0.70710677f, 1.0f, 1.4142135f, 2.0f })
+            for (const float direction : { 1.0f, -1.0f })
+            {
+                SCOPED_TRACE(std::to_string(rate) + " Hz, speed factor " + std::to_string(speedFactor) + ", direction "
+                             + std::to_string(direction));
+                const float smoothing = preparedShaper(rate, 0.0f, 0.0f, speedFactor).gainSmoothingCoeff;
+                TransientShaper rising = frozenShaper(GetParam(), -30.0f, 30.0f, direction, 0.0f);
+                rising.gainSmoothingCoeff = smoothing;
+                float furthestDb = 0.0f;
+                for (int call = 0; call < 400; ++call)
+                {
+                    std::vector<float> samples(128, 0.5f);
+                    rising.processSamples(samples.data(), nullptr, callLengths[call % std::size(callLengths)]);
+                    furthestDb = std::max(furthestDb, std::abs(rising.gainDb));
+                }
+                EXPECT_NEAR(rising.gainDb, 12.0f * direction, 1e-4f) << "the held target is reached";
+                EXPECT_LE(furthestDb, 12.0f);
+
+                TransientShaper jumping = frozenShaper(GetParam(), -30.0f, 30.0f, direction, 0.0f);
+                jumping.gainSmoothingCoeff = 1.0f;
+                float limit = 0.5f;
+                jumping.processSamples(&limit, nullptr, 1);
+
+                TransientShaper held = frozenShaper(GetParam(), -30.0f, 30.0f, direction, 0.0f);
+                held.gainSmoothingCoeff = smoothing;
+                held.gainDb = 12.0f * direction;
+                std::vector<float> samples(128, 0.5f);
+                held.processSamples(samples.data(), nullptr, 128);
+                for (size_t i = 0; i < samples.size(); ++i)
+                    ASSERT_LE(samples[i] * direction, limit * direction) << "sample " << i;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, ShaperOnEveryPath, testing::ValuesIn(runnableKernels()),
+                         [](const testing::TestParamInfo<const ShaperKernels*>& path) { return testNameFor(*path.param); });
 
 TEST(TransientShaper, StereoUsesTheLouderChannelAndOneGainForBoth)
 {
@@ -222,8 +306,8 @@ TEST(TransientShaper, RecoversFromNonFiniteInput)
         ASSERT_TRUE(std::isfinite(signal[i])) << "sample " << i << " after the bad input's sub-block";
 }
 
-// The optimised processing against the plain per-sample law, on long varied material: the
-// envelopes agree exactly and the applied gain within 1e-4 dB.
+// The optimised processing on every path against the plain per-sample law, on long varied
+// material: the envelopes agree exactly and the applied gain within 1e-4 dB.
 struct ReferenceCase
 {
     double sampleRate;
@@ -232,13 +316,13 @@ struct ReferenceCase
     int runLength;
 };
 
-class ShaperMatchesReference : public testing::TestWithParam<ReferenceCase>
+class ShaperMatchesReference : public testing::TestWithParam<std::tuple<ReferenceCase, const ShaperKernels*>>
 {
 };
 
 TEST_P(ShaperMatchesReference, OnDrumsAndDecays)
 {
-    const auto& c = GetParam();
+    const auto& c = std::get<0>(GetParam());
     const int length = static_cast<int>(c.sampleRate * 4);
     auto drums = TestSignals::drumLike(length, c.sampleRate, 3);
     const auto decay = TestSignals::decayIntoDenormals(length / 4, c.sampleRate);
@@ -247,6 +331,7 @@ TEST_P(ShaperMatchesReference, OnDrumsAndDecays)
 
     auto fastLeft = drums, fastRight = other, refLeft = drums, refRight = other;
     TransientShaper fast = preparedShaper(c.sampleRate, c.attack, c.sustain, c.speedFactor);
+    fast.kernels = std::get<1>(GetParam());
     TransientShaper reference = fast;
     float worstGainDb = 0.0f;
 
@@ -273,9 +358,13 @@ TEST_P(ShaperMatchesReference, OnDrumsAndDecays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ShaperMatchesReference,
-                         testing::Values(ReferenceCase { 48000.0, 1.0f, 1.0f, 1.0f, true, 128 },
-                                         ReferenceCase { 44100.0, -1.0f, -1.0f, 0.5f, false, 128 },
-                                         ReferenceCase { 96000.0, 0.37f, -0.81f, 2.0f, true, 128 },
-                                         ReferenceCase { 96000.0, 1.0f, -1.0f, 0.5f, true, 128 },
-                                         ReferenceCase { 48000.0, -0.6f, 0.45f, 1.3f, true, 37 },
-                                         ReferenceCase { 48000.0, 1.0f, 0.0f, 1.0f, false, 1000 }));
+                         testing::Combine(testing::Values(ReferenceCase { 48000.0, 1.0f, 1.0f, 1.0f, true, 128 },
+                                                          ReferenceCase { 44100.0, -1.0f, -1.0f, 0.5f, false, 128 },
+                                                          ReferenceCase { 96000.0, 0.37f, -0.81f, 2.0f, true, 128 },
+                                                          ReferenceCase { 96000.0, 1.0f, -1.0f, 0.5f, true, 128 },
+                                                          ReferenceCase { 48000.0, -0.6f, 0.45f, 1.3f, true, 37 },
+                                                          ReferenceCase { 48000.0, 1.0f, 0.0f, 1.0f, false, 1000 }),
+                                          testing::ValuesIn(runnableKernels())),
+                         [](const testing::TestParamInfo<std::tuple<ReferenceCase, const ShaperKernels*>>& path) {
+                             return std::to_string(path.index) + "_" + testNameFor(*std::get<1>(path.param));
+                         });

@@ -14,7 +14,7 @@
 // On x86 both run in one vector register, and the coefficient is chosen with a mask rather than a
 // branch, which noisy audio would mispredict at nearly every sample. Either way the arithmetic, and
 // so every result, is the same to the bit. The pair also keeps the range of the slow envelope over
-// the samples it has followed.
+// the samples it has followed since the range last started.
 class EnvelopePair
 {
 public:
@@ -50,6 +50,18 @@ public:
         highest = std::max(highest, slowEnvelope);
         fastOut = fastEnvelope;
         slowOut = slowEnvelope;
+#endif
+    }
+
+    // The range starts again from the present slow envelope.
+    void startRange() noexcept
+    {
+#if PULVEX_ENVELOPES_SSE2
+        lowest = envelopes;
+        highest = envelopes;
+#else
+        lowest = slowEnvelope;
+        highest = slowEnvelope;
 #endif
     }
 

@@ -6,7 +6,12 @@
 // Branch-free logarithm and exponential in single precision, written so that the compiler can
 // vectorise loops of them. Both are accurate to a few units in the last place over the ranges the
 // shaper uses, which keeps the applied gain within 1e-5 dB of the library functions.
+//
+// Each file that includes this gets its own copies (an unnamed namespace): the files compiled for
+// wider instruction sets must never lend theirs to code that runs on any processor.
 namespace FastMath
+{
+namespace
 {
 inline float bitsToFloat(std::int32_t bits) noexcept
 {
@@ -55,4 +60,5 @@ inline float exp(float x) noexcept
     const std::int32_t scale = (static_cast<std::int32_t>(n) + 127) << 23;
     return p * bitsToFloat(scale);
 }
+} // namespace
 } // namespace FastMath

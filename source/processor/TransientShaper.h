@@ -1,5 +1,9 @@
 #pragma once
 
+#include "processor/ShaperKernels.h"
+
+class EnvelopePair;
+
 // Level-independent transient shaper: two one-pole followers of the louder channel's power, one
 // fast and one slow. Where the fast one is above the slow one the signal is in an attack, where it
 // is below, in a tail; their difference in dB, scaled by the attack or sustain amount, becomes the
@@ -33,6 +37,10 @@ struct TransientShaper
     float gainDb = 0.0f;
     float fastLevelDb = -120.0f;
 
+    // The stateless per-sample work, for the widest instruction set this processor runs; the
+    // tests set each set in turn.
+    const ShaperKernels* kernels = &ShaperKernels::best();
+
     // Samples shaped per internal run; the block processing never hands over more at once.
     static constexpr int maxRunLength = 128;
 
@@ -43,15 +51,8 @@ struct TransientShaper
     void processSamples(float* left, float* right, int numSamples) noexcept;
 
 private:
-    struct SlowRange
-    {
-        float lowest, highest;
-    };
-
     void processRun(float* left, float* right, int numSamples) noexcept;
-    SlowRange followEnvelopes(const float* left, const float* right, int numSamples, float* fast, float* slow) noexcept;
-    void computeTargets(const float* fast, const float* slow, int numSamples, float lowestSlow, float highestSlow,
-                        float* targets) const noexcept;
-    void smoothGain(float* gainsDb, int numSamples) noexcept;
+    static void followEnvelopes(EnvelopePair& envelopes, const float* left, const float* right, int numSamples,
+                                float* fast, float* slow) noexcept;
     void clearState() noexcept;
 };

@@ -89,7 +89,7 @@ bool VorlanPulvexProcessor::isBusesLayoutSupported(const BusesLayout& layouts) c
 void VorlanPulvexProcessor::prepareToPlay(double sampleRate, int)
 {
     shaper.prepare(sampleRate);
-    outputMix.prepare(sampleRate, trimRampSeconds, bypassRampSeconds, trimGainFor(outputTrimValue.load()),
+    outputMix.prepare(sampleRate, trimRampSeconds, bypassRampSeconds, trimGain(),
                       bypassTargetFor(bypassValue.load()));
     analysisFifo.reset();
 }
@@ -114,6 +114,18 @@ void VorlanPulvexProcessor::updateShaperSettings() noexcept
     }
 }
 
+// The trim's gain factor, worked out again only when the trim moves.
+float VorlanPulvexProcessor::trimGain() noexcept
+{
+    const float trimDb = outputTrimValue.load();
+    if (trimDb != lastTrimDb)
+    {
+        lastTrimDb = trimDb;
+        lastTrimGain = trimGainFor(trimDb);
+    }
+    return lastTrimGain;
+}
+
 void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -127,7 +139,7 @@ void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     float* right = numChannels >= 2 ? buffer.getWritePointer(1) : nullptr;
 
     updateShaperSettings();
-    outputMix.setTargets(trimGainFor(outputTrimValue.load()), bypassTargetFor(bypassValue.load()));
+    outputMix.setTargets(trimGain(), bypassTargetFor(bypassValue.load()));
 
     const auto shape = [this](float* chunkLeft, float* chunkRight, int n) { shaper.processSamples(chunkLeft, chunkRight, n); };
     for (int start = 0; start < numSamples; start += chunkSize)

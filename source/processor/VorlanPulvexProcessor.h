@@ -58,12 +58,15 @@ public:
 
 private:
     void updateShaperSettings() noexcept;
+    float trimGain() noexcept;
 
     TransientShaper shaper;
     OutputMix outputMix; // the trim and bypass ramps, and the dry signal they need
     AnalysisFifo analysisFifo;
     float lastSpeedPercent = -1.0f; // no speed yet: the first block works the factor out
     float lastSpeedFactor = 1.0f;
+    float lastTrimDb = 0.0f;
+    float lastTrimGain = 1.0f;
 
     // The parameters' live values, looked up once so that the audio thread never searches by ID.
     std::atomic<float>& attackValue;

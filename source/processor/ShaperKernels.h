@@ -1,0 +1,49 @@
+#pragma once
+
+// The shaper's per-sample work that carries no state from one sample to the next, beside the short
+// serial chain of the gain smoothing: the gain law (logarithms, weight, limit), the smoothing, the
+// exponential and the multiply. The same code is compiled once for every instruction set the
+// processor may have; TransientShaper picks the widest one that this processor runs.
+
+// The envelopes and the gain law of one chunk of samples.
+struct ShapingChunk
+{
+    static constexpr int length = 16; // samples per chunk, except for a shorter last one
+
+    const float* fast;  // fast power envelope, per sample
+    const float* slow;  // slow power envelope, per sample
+    float lowestSlow;   // range of the slow envelope over the chunk
+    float highestSlow;
+    int numSamples;     // 1 … length
+};
+
+// One-pole smoothing of the target gain, g[n+1] = a g[n] + c R[n] with a + c = 1, taken four
+// samples at a time: g[n+k] = a^k g[n] + c (a^(k-1) R[n] + ... + R[n+k-1]).
+struct GainLaw
+{
+    float attack, sustain;        // -1 … 1
+    float a, a2, a3, a4;          // powers of a
+    float c, c1, c2, c3;          // c, c a, c a^2, c a^3
+
+    static GainLaw make(float attack, float sustain, float smoothingCoeff) noexcept;
+};
+
+struct ShaperKernels
+{
+    const char* name;
+
+    // Shapes the chunk's samples in place (right is null for mono), carrying the smoothed gain in
+    // gainDb from chunk to chunk.
+    void (*shape)(const ShapingChunk& chunk, const GainLaw& law, float& gainDb, float* left, float* right) noexcept;
+
+    // The kernels for the widest instruction set that this processor runs: worked out once.
+    static const ShaperKernels& best() noexcept;
+
+    // Every set this processor runs, the plain one first; the tests hold each to the reference.
+    static int available(const ShaperKernels* sets[], int capacity) noexcept;
+};
+
+// One definition per instruction set, each in a file of its own compiled for it: the baseline of the
+// target (SSE2 on x86-64), and AVX2 with FMA where the build has that file (x86-64 only).
+const ShaperKernels& baselineShaperKernels() noexcept;
+const ShaperKernels& avx2ShaperKernels() noexcept;
