@@ -23,12 +23,23 @@ protected:
         home = temporaryHome->folder;
         file = SuiteSettings::settingsFile();
         file.deleteFile();
+        removeFolderIfEmpty();
     }
 
     void TearDown() override
     {
         file.deleteFile();
+        removeFolderIfEmpty();
         temporaryHome.reset();
+    }
+
+    // Where the home cannot be moved (Windows), an earlier run may have left the suite's folder
+    // behind, empty; without the file it holds nothing of the user's.
+    void removeFolderIfEmpty()
+    {
+        const auto folder = file.getParentDirectory();
+        if (folder.isDirectory() && folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories) == 0)
+            folder.deleteFile();
     }
 
     std::unique_ptr<TemporaryHome> temporaryHome;
