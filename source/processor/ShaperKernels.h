@@ -5,16 +5,13 @@
 // exponential and the multiply. The same code is compiled once for every instruction set the
 // processor may have; TransientShaper picks the widest one that this processor runs.
 
-// The envelopes and the gain law of one chunk of samples.
-struct ShapingChunk
+// The envelopes of a run of samples.
+struct ShapingRun
 {
-    static constexpr int length = 16; // samples per chunk, except for a shorter last one
+    static constexpr int maxLength = 128;
 
-    const float* fast;  // fast power envelope, per sample
-    const float* slow;  // slow power envelope, per sample
-    float lowestSlow;   // range of the slow envelope over the chunk
-    float highestSlow;
-    int numSamples;     // 1 … length
+    const float* envelopes; // fast and slow power envelope of each sample, side by side
+    int numSamples;         // 1 … maxLength
 };
 
 // One-pole smoothing of the target gain, g[n+1] = a g[n] + c R[n] with a + c = 1, taken four
@@ -32,9 +29,9 @@ struct ShaperKernels
 {
     const char* name;
 
-    // Shapes the chunk's samples in place (right is null for mono), carrying the smoothed gain in
-    // gainDb from chunk to chunk.
-    void (*shape)(const ShapingChunk& chunk, const GainLaw& law, float& gainDb, float* left, float* right) noexcept;
+    // Shapes the run's samples in place (right is null for mono), carrying the smoothed gain in
+    // gainDb from run to run.
+    void (*shape)(const ShapingRun& run, const GainLaw& law, float& gainDb, float* left, float* right) noexcept;
 
     // The kernels for the widest instruction set that this processor runs: worked out once.
     static const ShaperKernels& best() noexcept;

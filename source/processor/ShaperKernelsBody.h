@@ -1,81 +1,58 @@
 #pragma once
 
-// The body of the shaper's kernels, included by one file per instruction set and compiled there
-// with that set's options. Everything here has internal linkage, so that no function compiled for
-// a wider set can stand in for one of another file. The loops are written without branches and
-// over whole chunks, so that the compiler vectorises them to the width of the set.
+// The body of the shaper's kernels, included by one file per instruction set (which sets
+// PULVEX_KERNEL_AVX2 to 0 or 1 first) and compiled there with that set's options. Everything here
+// has internal linkage, so that no function compiled for a wider set can stand in for one of
+// another file.
 
-#include "processor/FastMath.h"
 #include "processor/GainLawConstants.h"
 #include "processor/ShaperKernels.h"
-
-#include <type_traits>
+#include "processor/SimdVector.h"
 
 namespace
 {
 using namespace GainLawConstants;
 
-using WholeChunk = std::integral_constant<int, ShapingChunk::length>;
-
-inline float lesser(float x, float y) noexcept
-{
-    return y < x ? y : x;
-}
-
-inline float greater(float x, float y) noexcept
-{
-    return x < y ? y : x;
-}
+static_assert(ShapingRun::maxLength % Vec::width == 0);
 
 inline float limitGain(float gainDb) noexcept
 {
-    return lesser(greater(gainDb, -maxGainDb), maxGainDb);
+    const float atLeast = gainDb < -maxGainDb ? -maxGainDb : gainDb;
+    return atLeast > maxGainDb ? maxGainDb : atLeast;
 }
 
 // The difference of the two envelopes in dB, scaled by the attack amount where the fast one is
-// above (an attack) and by minus the sustain amount where it is below (a tail), then limited. Both
-// gains are computed and one is selected, so that the loops vectorise.
-inline float limitedGainDb(float fastPower, float slowPower, float attack, float sustain) noexcept
+// above (an attack) and by minus the sustain amount where it is below (a tail), then limited.
+inline Vec limitedGainDb(Vec fast, Vec slow, const GainLaw& law) noexcept
 {
-    const float differenceDb = tenOverLn10 * FastMath::log((fastPower + logGuard) / (slowPower + logGuard));
-    const float attackGainDb = differenceDb * attack;
-    const float sustainGainDb = -differenceDb * sustain;
-    return limitGain(differenceDb > 0.0f ? attackGainDb : sustainGainDb);
+    const Vec guard = Vec::broadcast(logGuard);
+    const Vec differenceDb = Vec::broadcast(tenOverLn10) * logOf((fast + guard) / (slow + guard));
+    const Vec attackGainDb = differenceDb * Vec::broadcast(law.attack);
+    const Vec sustainGainDb = differenceDb * Vec::broadcast(-law.sustain);
+    const Vec rawGainDb = select(isAbove(differenceDb, Vec::broadcast(0.0f)), attackGainDb, sustainGainDb);
+    return lesser(greater(rawGainDb, Vec::broadcast(-maxGainDb)), Vec::broadcast(maxGainDb));
 }
 
-template <typename Count>
-void computeTargets(const ShapingChunk& chunk, const GainLaw& law, Count numSamples, float* targets) noexcept
+// The level weight fades the gain in between -75 and -55 dB of slow level. Where every slow value
+// is above full level or below the floor, the weight is 1 or 0 without its logarithm.
+inline Vec targetGainDb(Vec fast, Vec slow, const GainLaw& law) noexcept
 {
-    const float attack = law.attack;
-    const float sustain = law.sustain;
-
-    // A whole chunk below the floor gets no gain, a whole chunk above full level the unweighted
-    // gain: both spare the logarithm of the slow level.
-    if (chunk.highestSlow + logGuard <= weightZeroPower)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            targets[i] = 0.0f;
-    }
-    else if (chunk.lowestSlow + logGuard >= weightOnePower)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            targets[i] = limitedGainDb(chunk.fast[i], chunk.slow[i], attack, sustain);
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float slowLevelDb = tenOverLn10 * FastMath::log(chunk.slow[i] + logGuard);
-            const float weight = lesser(greater((slowLevelDb - weightFloorDb) * weightPerDb, 0.0f), 1.0f);
-            targets[i] = weight * limitedGainDb(chunk.fast[i], chunk.slow[i], attack, sustain);
-        }
-    }
+    const Vec guardedSlow = slow + Vec::broadcast(logGuard);
+    if (allAtMost(guardedSlow, Vec::broadcast(weightZeroPower)))
+        return Vec::broadcast(0.0f);
+    const Vec gainDb = limitedGainDb(fast, slow, law);
+    if (allAtLeast(guardedSlow, Vec::broadcast(weightOnePower)))
+        return gainDb;
+    const Vec slowLevelDb = Vec::broadcast(tenOverLn10) * logOf(guardedSlow);
+    const Vec weight = lesser(greater((slowLevelDb - Vec::broadcast(weightFloorDb)) * Vec::broadcast(weightPerDb),
+                                      Vec::broadcast(0.0f)),
+                              Vec::broadcast(1.0f));
+    return weight * gainDb;
 }
 
 // The smoothing, four samples at a time: only a^4 g[n] lies on the serial path. Every value is
-// limited again, because a steady target of ±12 dB may otherwise settle one rounding step outside.
-template <typename Count>
-void smoothGains(const GainLaw& law, Count numSamples, float& gainDb, float* gains) noexcept
+// limited again, because a steady target of ±12 dB may otherwise come out one rounding step beyond.
+void smoothGains(const GainLaw& law, int numSamples, float& gainDb, float* gains) noexcept
 {
     float smoothed = gainDb;
     int i = 0;
@@ -97,36 +74,54 @@ void smoothGains(const GainLaw& law, Count numSamples, float& gainDb, float* gai
     gainDb = smoothed;
 }
 
-template <typename Count>
-void applyGains(const float* gainsDb, Count numSamples, float* left, float* right) noexcept
+// Whole vectors first, a pass at a time, so that the processor works on several vectors at once;
+// the samples past the end of the last whole vector take the last sample's envelopes.
+void shapeRun(const ShapingRun& run, const GainLaw& law, float& gainDb, float* left, float* right) noexcept
 {
-    float factors[ShapingChunk::length];
-    for (int i = 0; i < numSamples; ++i)
-        factors[i] = FastMath::exp(gainsDb[i] * dbToNaturalExponent);
+    const int numSamples = run.numSamples;
+    const int wholeVectors = numSamples / Vec::width;
+    const int vectors = (numSamples + Vec::width - 1) / Vec::width;
 
-    for (int i = 0; i < numSamples; ++i)
-        left[i] *= factors[i];
-    if (right != nullptr)
-        for (int i = 0; i < numSamples; ++i)
-            right[i] *= factors[i];
-}
+    float gains[ShapingRun::maxLength];
+    for (int v = 0; v < wholeVectors; ++v)
+    {
+        Vec fast, slow;
+        Vec::loadPairs(run.envelopes + 2 * v * Vec::width, fast, slow);
+        targetGainDb(fast, slow, law).store(gains + v * Vec::width);
+    }
+    if (vectors > wholeVectors)
+    {
+        float padded[2 * Vec::width];
+        const int first = wholeVectors * Vec::width;
+        for (int i = 0; i < Vec::width; ++i)
+        {
+            const int from = first + i < numSamples ? first + i : numSamples - 1;
+            padded[2 * i] = run.envelopes[2 * from];
+            padded[2 * i + 1] = run.envelopes[2 * from + 1];
+        }
+        Vec fast, slow;
+        Vec::loadPairs(padded, fast, slow);
+        targetGainDb(fast, slow, law).store(gains + first);
+    }
 
-template <typename Count>
-void shapeSamples(const ShapingChunk& chunk, const GainLaw& law, Count numSamples, float& gainDb, float* left,
-                  float* right) noexcept
-{
-    float gains[ShapingChunk::length];
-    computeTargets(chunk, law, numSamples, gains);
     smoothGains(law, numSamples, gainDb, gains);
-    applyGains(gains, numSamples, left, right);
-}
 
-// Whole chunks, the common case, with their length known to the compiler.
-void shapeChunk(const ShapingChunk& chunk, const GainLaw& law, float& gainDb, float* left, float* right) noexcept
-{
-    if (chunk.numSamples == ShapingChunk::length)
-        shapeSamples(chunk, law, WholeChunk {}, gainDb, left, right);
-    else
-        shapeSamples(chunk, law, chunk.numSamples, gainDb, left, right);
+    for (int v = 0; v < vectors; ++v)
+        expOf(Vec::load(gains + v * Vec::width) * Vec::broadcast(dbToNaturalExponent)).store(gains + v * Vec::width);
+
+    for (int v = 0; v < wholeVectors; ++v)
+    {
+        const int i = v * Vec::width;
+        const Vec factors = Vec::load(gains + i);
+        (Vec::load(left + i) * factors).store(left + i);
+        if (right != nullptr)
+            (Vec::load(right + i) * factors).store(right + i);
+    }
+    for (int i = wholeVectors * Vec::width; i < numSamples; ++i)
+    {
+        left[i] *= gains[i];
+        if (right != nullptr)
+            right[i] *= gains[i];
+    }
 }
 } // namespace

@@ -52,40 +52,30 @@ void TransientShaper::processSamples(float* left, float* right, int numSamples) 
         processRun(left + start, right != nullptr ? right + start : nullptr, std::min(maxRunLength, numSamples - start));
 }
 
-// The followers carry state from sample to sample and run serially, one dependent operation after
-// another, which leaves most of the processor idle. The kernels' work for a chunk needs only that
-// chunk's envelopes, so each chunk is shaped after the next one's envelopes are followed: the
-// processor then does both at once.
+// The followers carry state from sample to sample and run serially; everything else carries no
+// state and runs in passes over whole vectors: the powers before the followers, the kernels' work
+// after them.
 void TransientShaper::processRun(float* left, float* right, int numSamples) noexcept
 {
-    float fast[maxRunLength];
-    float slow[maxRunLength];
-    const GainLaw law = GainLaw::make(attackAmount, sustainAmount, gainSmoothingCoeff);
-    const bool amountsAtZero = attackAmount == 0.0f && sustainAmount == 0.0f;
-    const auto shape = [&](const ShapingChunk& chunk, int start) {
-        // With both amounts at zero and no gain left over, every target and so the gain is exactly
-        // 0 dB: the samples stay as they are.
-        if (! (amountsAtZero && gainDb == 0.0f))
-            kernels->shape(chunk, law, gainDb, left + start, right != nullptr ? right + start : nullptr);
-    };
+    float powers[maxRunLength];
+    if (right != nullptr)
+        for (int i = 0; i < numSamples; ++i)
+            powers[i] = std::max(right[i] * right[i], left[i] * left[i]);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            powers[i] = left[i] * left[i];
 
-    EnvelopePair envelopes { fastEnvelope, slowEnvelope, fastAttackCoeff, slowAttackCoeff, fastReleaseCoeff,
-                             slowReleaseCoeff };
-    ShapingChunk pending {};
-    int pendingStart = 0;
-    for (int start = 0; start < numSamples; start += ShapingChunk::length)
-    {
-        const int n = std::min(ShapingChunk::length, numSamples - start);
-        envelopes.startRange();
-        followEnvelopes(envelopes, left + start, right != nullptr ? right + start : nullptr, n, fast + start,
-                        slow + start);
-        if (start > 0)
-            shape(pending, pendingStart);
-        pending = { fast + start, slow + start, envelopes.lowestSlow(), envelopes.highestSlow(), n };
-        pendingStart = start;
-    }
-    shape(pending, pendingStart);
-    envelopes.store(fastEnvelope, slowEnvelope);
+    float envelopes[2 * maxRunLength];
+    EnvelopePair pair { fastEnvelope, slowEnvelope, fastAttackCoeff, slowAttackCoeff, fastReleaseCoeff, slowReleaseCoeff };
+    for (int i = 0; i < numSamples; ++i)
+        pair.follow(powers[i], envelopes + 2 * i);
+    pair.store(fastEnvelope, slowEnvelope);
+
+    // With both amounts at zero and no gain left over, every target and so the gain is exactly
+    // 0 dB: the samples stay as they are.
+    if (attackAmount != 0.0f || sustainAmount != 0.0f || gainDb != 0.0f)
+        kernels->shape({ envelopes, numSamples }, GainLaw::make(attackAmount, sustainAmount, gainSmoothingCoeff), gainDb,
+                       left, right);
 
     fastLevelDb = powerDb(fastEnvelope);
 
@@ -93,15 +83,4 @@ void TransientShaper::processRun(float* left, float* right, int numSamples) noex
     // good: start afresh from the next run instead.
     if (! std::isfinite(fastEnvelope + slowEnvelope + gainDb))
         clearState();
-}
-
-void TransientShaper::followEnvelopes(EnvelopePair& envelopes, const float* left, const float* right, int numSamples,
-                                      float* fast, float* slow) noexcept
-{
-    if (right != nullptr)
-        for (int i = 0; i < numSamples; ++i)
-            envelopes.follow(std::max(right[i] * right[i], left[i] * left[i]), fast[i], slow[i]);
-    else
-        for (int i = 0; i < numSamples; ++i)
-            envelopes.follow(left[i] * left[i], fast[i], slow[i]);
 }

@@ -2,8 +2,6 @@
 
 #include "processor/ShaperKernels.h"
 
-class EnvelopePair;
-
 // Level-independent transient shaper: two one-pole followers of the louder channel's power, one
 // fast and one slow. Where the fast one is above the slow one the signal is in an attack, where it
 // is below, in a tail; their difference in dB, scaled by the attack or sustain amount, becomes the
@@ -42,7 +40,7 @@ struct TransientShaper
     const ShaperKernels* kernels = &ShaperKernels::best();
 
     // Samples shaped per internal run; the block processing never hands over more at once.
-    static constexpr int maxRunLength = 128;
+    static constexpr int maxRunLength = ShapingRun::maxLength;
 
     void prepare(double newSampleRate) noexcept;
     void updateCoefficients() noexcept;
@@ -52,7 +50,5 @@ struct TransientShaper
 
 private:
     void processRun(float* left, float* right, int numSamples) noexcept;
-    static void followEnvelopes(EnvelopePair& envelopes, const float* left, const float* right, int numSamples,
-                                float* fast, float* slow) noexcept;
     void clearState() noexcept;
 };

@@ -33,6 +33,24 @@ float trimGainFor(float trimDb) noexcept
     return juce::Decibels::decibelsToGain(trimDb);
 }
 
+// The largest absolute sample over the block, with four independent maxima so that the loop is
+// not one long chain; the same value as the buffer's magnitude, for less than a small block's cost.
+float peakOf(const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    float peaks[4] = {};
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const float* samples = buffer.getReadPointer(channel);
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+            for (int k = 0; k < 4; ++k)
+                peaks[k] = std::max(peaks[k], std::abs(samples[i + k]));
+        for (; i < numSamples; ++i)
+            peaks[0] = std::max(peaks[0], std::abs(samples[i]));
+    }
+    return std::max(std::max(peaks[0], peaks[1]), std::max(peaks[2], peaks[3]));
+}
+
 float bypassTargetFor(float bypassValue) noexcept
 {
     return bypassValue > 0.5f ? 1.0f : 0.0f;
@@ -149,7 +167,7 @@ void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         analysisFifo.push({ shaper.fastLevelDb, shaper.gainDb });
     }
 
-    outputLevelDb.store(juce::Decibels::gainToDecibels(buffer.getMagnitude(0, numSamples)));
+    outputLevelDb.store(juce::Decibels::gainToDecibels(peakOf(buffer, numSamples)));
 }
 
 int VorlanPulvexProcessor::readHistory(HistoryPoint* destination) noexcept
