@@ -15,10 +15,11 @@ using namespace GainLawConstants;
 
 static_assert(ShapingRun::maxLength % Vec::width == 0);
 
+// Without a branch: near the limits, where extreme settings hold the gain, a branch would be
+// mispredicted again and again.
 inline float limitGain(float gainDb) noexcept
 {
-    const float atLeast = gainDb < -maxGainDb ? -maxGainDb : gainDb;
-    return atLeast > maxGainDb ? maxGainDb : atLeast;
+    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(gainDb), _mm_set_ss(-maxGainDb)), _mm_set_ss(maxGainDb)));
 }
 
 // The difference of the two envelopes in dB, scaled by the attack amount where the fast one is
