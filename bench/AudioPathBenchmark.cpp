@@ -19,6 +19,12 @@ namespace
 {
 constexpr double signalSeconds = 4.0;
 
+// The run's header names the instruction set the shaper picked on this processor.
+const bool kernelsNamed = [] {
+    benchmark::AddCustomContext("shaper kernels", ShaperKernels::best().name);
+    return true;
+}();
+
 struct Case
 {
     double sampleRate;
@@ -28,6 +34,11 @@ struct Case
     explicit Case(const benchmark::State& state)
         : sampleRate(static_cast<double>(state.range(0))), blockSize(static_cast<int>(state.range(1))),
           channels(static_cast<int>(state.range(2))), extreme(state.range(3) != 0), denormal(state.range(4) != 0)
+    {
+    }
+
+    Case(double rate, int block, int channelCount, bool extremeSetting)
+        : sampleRate(rate), blockSize(block), channels(channelCount), extreme(extremeSetting), denormal(false)
     {
     }
 
@@ -90,6 +101,43 @@ void shaperAlone(benchmark::State& state)
     reportThroughput(state, c);
 }
 
+// The shaper alone on each instruction set this processor runs (0 = SSE2, 1 = AVX2 with FMA), at
+// the extreme setting, drums, stereo, 48 kHz, 512-sample blocks.
+void shaperOnEachPath(benchmark::State& state)
+{
+    const ShaperKernels* sets[4];
+    const int available = ShaperKernels::available(sets, 4);
+    const auto path = static_cast<int>(state.range(0));
+    if (path >= available)
+    {
+        state.SkipWithError("this processor does not run that instruction set");
+        return;
+    }
+    state.SetLabel(sets[path]->name);
+
+    const Case c(48000.0, 512, 2, true);
+    const auto material = c.material();
+    juce::AudioBuffer<float> work(c.channels, c.blockSize);
+    TransientShaper shaper;
+    shaper.kernels = sets[path];
+    shaper.speedFactor = 2.0f;
+    shaper.prepare(c.sampleRate);
+    shaper.attackAmount = 1.0f;
+    shaper.sustainAmount = -1.0f;
+
+    const juce::ScopedNoDenormals noDenormals;
+    int position = 0;
+    for (auto _ : state)
+    {
+        nextBlock(material, work, position, c.blockSize);
+        for (int start = 0; start < c.blockSize; start += VorlanPulvexProcessor::chunkSize)
+            shaper.processSamples(work.getWritePointer(0) + start, work.getWritePointer(1) + start,
+                                  VorlanPulvexProcessor::chunkSize);
+        benchmark::DoNotOptimize(work.getReadPointer(0));
+    }
+    reportThroughput(state, c);
+}
+
 void wholeProcessBlock(benchmark::State& state)
 {
     const Case c(state);
@@ -143,4 +191,5 @@ void allCases(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(shaperAlone)->Apply(allCases);
+BENCHMARK(shaperOnEachPath)->ArgName("path")->DenseRange(0, 1);
 BENCHMARK(wholeProcessBlock)->Apply(allCases);

@@ -1,9 +1,9 @@
 #pragma once
 
-// The shaper's per-sample work that carries no state from one sample to the next, beside the short
-// serial chain of the gain smoothing: the gain law (logarithms, weight, limit), the smoothing, the
-// exponential and the multiply. The same code is compiled once for every instruction set the
-// processor may have; TransientShaper picks the widest one that this processor runs.
+// The shaper's per-sample work after the followers: the gain law (logarithms, weight, limit), the
+// gain smoothing (a short serial chain), the exponential and the multiply. It is written once with
+// a small vector type and compiled for each instruction set an x86-64 processor may have (SSE2,
+// and AVX2 with FMA); TransientShaper takes the widest one that this processor runs.
 
 // The envelopes of a run of samples.
 struct ShapingRun
