@@ -74,13 +74,14 @@ void nextBlock(const juce::AudioBuffer<float>& material, juce::AudioBuffer<float
     position += blockSize;
 }
 
-void shaperAlone(benchmark::State& state)
+// Times the shaper alone over the case's material, in the block processing's sub-blocks.
+void timeShaper(benchmark::State& state, const Case& c, const ShaperKernels& kernels)
 {
-    const Case c(state);
     const auto material = c.material();
     juce::AudioBuffer<float> work(c.channels, c.blockSize);
 
     TransientShaper shaper;
+    shaper.kernels = &kernels;
     shaper.speedFactor = c.extreme ? 2.0f : 1.0f;
     shaper.prepare(c.sampleRate);
     shaper.attackAmount = c.extreme ? 1.0f : 0.0f;
@@ -101,6 +102,11 @@ void shaperAlone(benchmark::State& state)
     reportThroughput(state, c);
 }
 
+void shaperAlone(benchmark::State& state)
+{
+    timeShaper(state, Case(state), ShaperKernels::best());
+}
+
 // The shaper alone on each instruction set this processor runs (0 = SSE2, 1 = AVX2 with FMA), at
 // the extreme setting, drums, stereo, 48 kHz, 512-sample blocks.
 void shaperOnEachPath(benchmark::State& state)
@@ -114,28 +120,7 @@ void shaperOnEachPath(benchmark::State& state)
         return;
     }
     state.SetLabel(sets[path]->name);
-
-    const Case c(48000.0, 512, 2, true);
-    const auto material = c.material();
-    juce::AudioBuffer<float> work(c.channels, c.blockSize);
-    TransientShaper shaper;
-    shaper.kernels = sets[path];
-    shaper.speedFactor = 2.0f;
-    shaper.prepare(c.sampleRate);
-    shaper.attackAmount = 1.0f;
-    shaper.sustainAmount = -1.0f;
-
-    const juce::ScopedNoDenormals noDenormals;
-    int position = 0;
-    for (auto _ : state)
-    {
-        nextBlock(material, work, position, c.blockSize);
-        for (int start = 0; start < c.blockSize; start += VorlanPulvexProcessor::chunkSize)
-            shaper.processSamples(work.getWritePointer(0) + start, work.getWritePointer(1) + start,
-                                  VorlanPulvexProcessor::chunkSize);
-        benchmark::DoNotOptimize(work.getReadPointer(0));
-    }
-    reportThroughput(state, c);
+    timeShaper(state, Case(48000.0, 512, 2, true), *sets[path]);
 }
 
 void wholeProcessBlock(benchmark::State& state)

@@ -58,20 +58,14 @@ bool processorRunsAvx2AndFma() noexcept
     return (cpuid(7).ebx & (1u << 5)) != 0;
 }
 #endif
-
-const ShaperKernels& chooseKernels() noexcept
-{
-#if PULVEX_HAS_AVX2_KERNELS
-    if (processorRunsAvx2AndFma())
-        return avx2ShaperKernels();
-#endif
-    return baselineShaperKernels();
-}
 } // namespace
 
 const ShaperKernels& ShaperKernels::best() noexcept
 {
-    static const ShaperKernels& chosen = chooseKernels();
+    static const ShaperKernels& chosen = []() -> const ShaperKernels& {
+        const ShaperKernels* sets[2];
+        return *sets[available(sets, 2) - 1];
+    }();
     return chosen;
 }
 
