@@ -112,7 +112,7 @@ std::unique_ptr<Loaded> load(const Contender& contender, juce::AudioPluginFormat
     auto loaded = std::make_unique<Loaded>();
     if (contender.lv2Uri == nullptr)
     {
-        loaded->instances.push_back(HostedPlugin::load(sampleRate, blockSize));
+        loaded->instances.push_back(HostedPlugin::load(HostedPlugin::Format::vst3, sampleRate, blockSize));
     }
     else
     {

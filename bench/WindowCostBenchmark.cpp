@@ -48,11 +48,11 @@ double measureSeconds()
 // none), and returns the process's CPU time outside the audio thread as a percentage of one core.
 double cpuOutsideAudioPercent(int width, int height)
 {
-    auto plugin = HostedPlugin::load(rate, blockSize);
+    auto plugin = HostedPlugin::load(HostedPlugin::Format::vst3, rate, blockSize);
     if (plugin == nullptr)
         throw std::runtime_error("could not load the plug-in");
-    HostedPlugin::parameterWithId(*plugin, HostedPlugin::vst3ParameterId(ParamIds::attack))->setValueNotifyingHost(0.9f);
-    HostedPlugin::parameterWithId(*plugin, HostedPlugin::vst3ParameterId(ParamIds::sustain))->setValueNotifyingHost(0.25f);
+    HostedPlugin::parameter(HostedPlugin::Format::vst3, *plugin, ParamIds::attack).setValueNotifyingHost(0.9f);
+    HostedPlugin::parameter(HostedPlugin::Format::vst3, *plugin, ParamIds::sustain).setValueNotifyingHost(0.25f);
     plugin->prepareToPlay(rate, blockSize);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;

@@ -29,10 +29,13 @@ pulvex_detect_juce_version(PULVEX_JUCE_VERSION)
 message(STATUS "Building against JUCE ${PULVEX_JUCE_VERSION}")
 
 # Makes a static library's JUCE include folders and definitions visible to what links it, without
-# also handing over the module sources (which would compile JUCE again in every consumer).
+# also handing over the module sources (which would compile JUCE again in every consumer). Which
+# plug-in format a unit builds stays with each format's own target: the shared code's flags switch on
+# every format, and passed on they would put every format's wrapper into every module.
 function(pulvex_export_juce_usage target)
     target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
-    target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    target_compile_definitions(${target} INTERFACE
+        $<FILTER:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>,EXCLUDE,^JucePlugin_Build_>)
 endfunction()
 
 # Debian's JUCE comes without its bundled zlib, libpng and libjpeg and uses the system's instead.

@@ -2,6 +2,7 @@
 
 #if defined(__linux__)
     #include <X11/Xlib.h>
+    #include <X11/Xutil.h>
 
 void createWindowManagerAtoms()
 {
@@ -21,6 +22,31 @@ void createWindowManagerAtoms()
         XInternAtom(display, name, False);
     XSync(display, False);
 }
+
+int nonBlackPixels(unsigned long window, int x, int y, int width, int height)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return -1;
+    int count = -1;
+    if (XImage* image = XGetImage(display, window, x, y, static_cast<unsigned int>(width),
+                                  static_cast<unsigned int>(height), AllPlanes, ZPixmap))
+    {
+        count = 0;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                if ((XGetPixel(image, column, row) & 0xffffffu) != 0)
+                    ++count;
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return count;
+}
 #else
 void createWindowManagerAtoms() {}
+
+int nonBlackPixels(unsigned long, int, int, int, int)
+{
+    return -1;
+}
 #endif

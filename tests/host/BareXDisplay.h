@@ -5,3 +5,7 @@
 // creates them on the display named by DISPLAY, and keeps a connection open so that the server
 // does not reset and forget them. Does nothing elsewhere or without a display.
 void createWindowManagerAtoms();
+
+// How many pixels of an area of an X window, as shown on the display named by DISPLAY, are not
+// black. -1 elsewhere, without a display, or when the area cannot be read.
+int nonBlackPixels(unsigned long window, int x, int y, int width, int height);

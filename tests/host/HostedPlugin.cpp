@@ -1,12 +1,101 @@
 #include "HostedPlugin.h"
 
+#include "support/TemporaryHome.h"
+
+#include <stdexcept>
+
 namespace HostedPlugin
 {
-// The bundle this build made, unless PULVEX_VST3_BUNDLE in the environment names another one.
-juce::File bundle()
+namespace
 {
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable("PULVEX_VST3_BUNDLE", {});
-    return juce::File(fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String(PULVEX_VST3_BUNDLE));
+juce::File fromEnvironmentOr(const char* variable, const char* builtPath)
+{
+    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable(variable, {});
+    return juce::File(fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String(builtPath));
+}
+
+#if PULVEX_HOSTS_LV2
+// One LV2 world per test program: building it reads every installed bundle. It is built with an
+// empty home folder, so that a copy installed in ~/.lv2 (which has the same URI) never stands in for
+// the bundle under test, and then reads the build's bundle.
+juce::LV2PluginFormat& lv2Format()
+{
+    static const auto format = [] {
+        std::unique_ptr<juce::LV2PluginFormat> made;
+        {
+            const TemporaryHome emptyHome;
+            made = std::make_unique<juce::LV2PluginFormat>();
+        }
+        made->searchPathsForPlugins(juce::FileSearchPath(bundle(Format::lv2).getParentDirectory().getFullPathName()),
+                                    false, false);
+        return made;
+    }();
+    return *format;
+}
+#endif
+
+// The VST3 host state is an XML document whose "IComponent" element holds the component's state in
+// base64; with nothing after the plug-in's own bytes, the wrapper hands them over whole.
+juce::MemoryBlock vst3WithPluginState(const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState)
+{
+    auto document = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    auto* component = document != nullptr ? document->getChildByName("IComponent") : nullptr;
+    if (component == nullptr)
+        throw std::runtime_error("the VST3 host state holds no component state");
+    component->deleteAllTextElements();
+    component->addTextElement(pluginState.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary(*document, result);
+    return result;
+}
+
+juce::AudioProcessorParameter* parameterWithId(juce::AudioPluginInstance& plugin, const juce::String& hostedId)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
+            if (withId->getParameterID() == hostedId)
+                return parameter;
+    return nullptr;
+}
+
+// The LV2 host state is a Turtle document; the plug-in's state is one string property, the
+// framework's base64 text of the plug-in's bytes.
+juce::MemoryBlock lv2WithPluginState(const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState)
+{
+    const auto text = hostState.toString();
+    const auto property = text.indexOf(":StateString>");
+    const auto open = text.indexOf(property, "\"");
+    const auto close = text.indexOf(open + 1, "\"");
+    if (property < 0 || open < 0 || close < 0)
+        throw std::runtime_error("the LV2 host state holds no plug-in state: " + text.toStdString());
+    const auto replaced = text.substring(0, open + 1) + pluginState.toBase64Encoding() + text.substring(close);
+    return juce::MemoryBlock(replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
+}
+} // namespace
+
+std::vector<Format> formats()
+{
+#if PULVEX_HOSTS_LV2
+    return { Format::vst3, Format::lv2 };
+#else
+    return { Format::vst3 };
+#endif
+}
+
+const char* nameOf(Format format)
+{
+    return format == Format::vst3 ? "VST3" : "LV2";
+}
+
+juce::File bundle(Format format)
+{
+#if PULVEX_HOSTS_LV2
+    if (format == Format::lv2)
+        return fromEnvironmentOr("PULVEX_LV2_BUNDLE", PULVEX_LV2_BUNDLE);
+#endif
+    if (format != Format::vst3)
+        throw std::logic_error("this platform builds no such format");
+    return fromEnvironmentOr("PULVEX_VST3_BUNDLE", PULVEX_VST3_BUNDLE);
 }
 
 juce::File moduleBinary()
@@ -18,47 +107,68 @@ juce::File moduleBinary()
 #endif
 }
 
-std::unique_ptr<juce::PluginDescription> describe()
+std::unique_ptr<juce::PluginDescription> describe(Format format)
 {
-    // JUCE 7's hosting on Windows opens the DLL inside the bundle rather than the bundle itself.
-#if JUCE_WINDOWS && JUCE_MAJOR_VERSION < 8
-    const auto path = moduleBinary().getFullPathName();
-#else
-    const auto path = bundle().getFullPathName();
-#endif
-    juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, path);
+    if (format == Format::vst3)
+    {
+        // JUCE 7's hosting on Windows opens the DLL inside the bundle rather than the bundle itself.
+#if JUCE_WINDOWS && JUCE_MAJOR_VERSION < 8
+        const auto path = moduleBinary().getFullPathName();
+#else
+        const auto path = bundle().getFullPathName();
+#endif
+        juce::VST3PluginFormat().findAllTypesForFile(found, path);
+    }
+#if PULVEX_HOSTS_LV2
+    else
+    {
+        lv2Format().findAllTypesForFile(found, PULVEX_LV2_URI);
+    }
+#endif
     if (found.size() != 1)
         return nullptr;
     return std::make_unique<juce::PluginDescription>(*found[0]);
 }
 
-std::unique_ptr<juce::AudioPluginInstance> load(double sampleRate, int blockSize)
+std::unique_ptr<juce::AudioPluginInstance> load(Format format, double sampleRate, int blockSize)
 {
-    const auto description = describe();
+    const auto description = describe(format);
     if (description == nullptr)
         return nullptr;
 
-    juce::VST3PluginFormat format;
     juce::String error;
-    return format.createInstanceFromDescription(*description, sampleRate, blockSize, error);
+#if PULVEX_HOSTS_LV2
+    if (format == Format::lv2)
+        return lv2Format().createInstanceFromDescription(*description, sampleRate, blockSize, error);
+#endif
+    return juce::VST3PluginFormat().createInstanceFromDescription(*description, sampleRate, blockSize, error);
 }
 
-juce::uint32 vst3ParameterId(const char* id)
+juce::String hostedParameterId(Format format, const char* id)
 {
+#if PULVEX_HOSTS_LV2
+    if (format == Format::lv2)
+        return "des:" + juce::String(PULVEX_LV2_URI) + ":" + id;
+#endif
+    juce::ignoreUnused(format);
     juce::uint32 hash = 0;
     for (const auto* c = id; *c != 0; ++c)
         hash = hash * 31 + static_cast<unsigned char>(*c);
-    return hash & 0x7fffffffu;
+    return juce::String(hash & 0x7fffffffu);
 }
 
-juce::AudioProcessorParameter* parameterWithId(juce::AudioPluginInstance& plugin, juce::uint32 vst3Id)
+juce::AudioProcessorParameter& parameter(Format format, juce::AudioPluginInstance& plugin, const char* id)
 {
-    for (auto* parameter : plugin.getParameters())
-        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
-            if (withId->getParameterID() == juce::String(vst3Id))
-                return parameter;
-    return nullptr;
+    auto* found = parameterWithId(plugin, hostedParameterId(format, id));
+    if (found == nullptr)
+        throw std::runtime_error(std::string("no hosted parameter for ") + id);
+    return *found;
+}
+
+juce::MemoryBlock withPluginState(Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState)
+{
+    return format == Format::vst3 ? vst3WithPluginState(hostState, pluginState)
+                                  : lv2WithPluginState(hostState, pluginState);
 }
 } // namespace HostedPlugin

@@ -3,25 +3,52 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <ostream>
+#include <vector>
 
-// The built VST3 bundle, loaded through JUCE's VST3 hosting as a host would load it.
+// The built plug-in, loaded through JUCE's plug-in hosting as a host would load it: the VST3 bundle
+// everywhere, and on Linux the LV2 bundle too.
 namespace HostedPlugin
 {
-juce::File bundle();
+enum class Format
+{
+    vst3,
+    lv2
+};
 
-// The shared library inside the bundle, which holds the module's entry points.
+// The formats this platform builds, VST3 first.
+std::vector<Format> formats();
+const char* nameOf(Format format);
+
+// The bundle this build made, unless PULVEX_VST3_BUNDLE or PULVEX_LV2_BUNDLE in the environment
+// names another one.
+juce::File bundle(Format format = Format::vst3);
+
+// The shared library inside the VST3 bundle, which holds the module's entry points.
 juce::File moduleBinary();
 
 // The bundle's one plug-in description, or nothing when the bundle does not scan.
-std::unique_ptr<juce::PluginDescription> describe();
+std::unique_ptr<juce::PluginDescription> describe(Format format = Format::vst3);
 
 // A fresh instance, not yet prepared; null when loading fails.
-std::unique_ptr<juce::AudioPluginInstance> load(double sampleRate = 48000.0, int blockSize = 512);
+std::unique_ptr<juce::AudioPluginInstance> load(Format format = Format::vst3, double sampleRate = 48000.0,
+                                                int blockSize = 512);
 
-// The VST3 parameter number a JUCE plug-in gives a parameter ID: the 31-based string hash with the
-// top bit cleared. Hosts store automation under these numbers.
-juce::uint32 vst3ParameterId(const char* id);
+// The ID under which the host knows a parameter. VST3: the 31-based string hash of the parameter ID
+// with the top bit cleared, which hosts store automation under. LV2: the parameter's URI (the
+// plug-in's URI, ":" and the ID), which JUCE's hosting marks with "des:" as a described property.
+juce::String hostedParameterId(Format format, const char* id);
 
-// The hosted parameter with the given VST3 parameter number, or null.
-juce::AudioProcessorParameter* parameterWithId(juce::AudioPluginInstance& plugin, juce::uint32 vst3Id);
+// The hosted parameter for one of the plug-in's parameter IDs; throws when there is none.
+juce::AudioProcessorParameter& parameter(Format format, juce::AudioPluginInstance& plugin, const char* id);
+
+// A host's saved state (as getStateInformation gives it) with the plug-in's own state inside it
+// replaced by pluginState: what a project file damaged or crafted at that place would hand over.
+juce::MemoryBlock withPluginState(Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState);
+
+// Test names and messages name the format.
+inline std::ostream& operator<<(std::ostream& out, Format format)
+{
+    return out << nameOf(format);
+}
 } // namespace HostedPlugin

@@ -51,10 +51,10 @@ TEST(RendererAndHost, ShapeAFileTheSameWay)
     }
 
     // The host restores the settings, then plays: the values reach the plug-in before the first block.
-    auto plugin = HostedPlugin::load(rate, blockSize);
+    auto plugin = HostedPlugin::load(HostedPlugin::Format::vst3, rate, blockSize);
     ASSERT_NE(plugin, nullptr);
     const auto set = [&](const char* id, float normalised) {
-        HostedPlugin::parameterWithId(*plugin, HostedPlugin::vst3ParameterId(id))->setValueNotifyingHost(normalised);
+        HostedPlugin::parameter(HostedPlugin::Format::vst3, *plugin, id).setValueNotifyingHost(normalised);
     };
     set(ParamIds::attack, 0.3f);          // -40 %
     set(ParamIds::sustain, 0.825f);       // +65 %

@@ -1,5 +1,6 @@
-// The plug-in's window as a host opens it through JUCE's VST3 hosting: its size, its resize limits,
-// and closing and reopening it while audio is processed on another thread. Needs a display.
+// The plug-in's window as a host opens it through JUCE's hosting, in every format built: its size,
+// its resize limits, and closing and reopening it while audio is processed on another thread. Needs
+// a display.
 
 #include "BareXDisplay.h"
 #include "HostedPlugin.h"
@@ -24,12 +25,16 @@ void pumpMessages(int milliseconds)
 }
 } // namespace
 
-TEST(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
+class HostedEditor : public testing::TestWithParam<HostedPlugin::Format>
+{
+};
+
+TEST_P(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
 {
     if (! haveDisplay())
         GTEST_SKIP() << "no display to open windows on";
 
-    auto plugin = HostedPlugin::load(48000.0, 256);
+    auto plugin = HostedPlugin::load(GetParam(), 48000.0, 256);
     ASSERT_NE(plugin, nullptr);
     ASSERT_TRUE(plugin->hasEditor());
     plugin->prepareToPlay(48000.0, 256);
@@ -63,10 +68,22 @@ TEST(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
         EXPECT_EQ(editor->getWidth(), 1200) << "a size within the limits is accepted";
         EXPECT_EQ(editor->getHeight(), 700);
 
-        editor->setSize(2400, 300);
-        pumpMessages(100);
-        EXPECT_LE(editor->getWidth(), 1700) << "larger than the maximum is refused";
-        EXPECT_GE(editor->getHeight(), 480) << "smaller than the minimum is refused";
+        editor->setSize(1900, 300);
+        pumpMessages(200);
+        if (GetParam() == HostedPlugin::Format::vst3)
+        {
+            EXPECT_LE(editor->getWidth(), 1700) << "larger than the maximum is refused";
+            EXPECT_GE(editor->getHeight(), 480) << "smaller than the minimum is refused";
+        }
+        else
+        {
+            // LV2 gives a plug-in no way to refuse the host's size: the host's window takes it, and
+            // the wrapper keeps the plug-in's window within its limits inside, on black.
+            EXPECT_EQ(editor->getWidth(), 1900);
+            const auto window = reinterpret_cast<unsigned long>(editor->getPeer()->getNativeHandle());
+            EXPECT_EQ(nonBlackPixels(window, 1700, 0, 200, 300), 0) << "drawn beyond the maximum width";
+            EXPECT_GT(nonBlackPixels(window, 0, 0, 1700, 300), 100000) << "the window is not drawn";
+        }
 
         // The window system's answers to the resizes are all handled before the editor goes: JUCE 7's
         // host-side embedding would otherwise act on a late one for a window it has deleted.
@@ -80,3 +97,6 @@ TEST(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
     audio.join();
     plugin->releaseResources();
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, HostedEditor, testing::ValuesIn(HostedPlugin::formats()),
+                         testing::PrintToStringParamName());
