@@ -1,0 +1,200 @@
+-- Pulvex in a real DAW: run by Ardour's headless Lua interpreter with its Dummy audio backend, whose
+-- inputs play a test signal. Two steps, each in a fresh interpreter, as a user would work:
+--   build:  a session with two tracks fed the same input: "Shaped" carries Pulvex, "Reference" the
+--           same signal with its polarity inverted, so that the master bus holds what Pulvex changes.
+--           At neutral settings the master must be silent to the bit; at a shaped setting it must not.
+--           Then the plug-in gets settings of its own and the session is saved.
+--   reload: the saved session loaded again; the plug-in must shape the audio, hand Ardour the very
+--           state it saved, and (VST3) show the saved settings.
+-- Environment: PULVEX_FORMAT (VST3 or LV2), PULVEX_PLUGIN (the name or URI Ardour knows it by),
+-- PULVEX_SESSION (a folder for the session), PULVEX_STEP (build or reload).
+-- Exit codes: 0 passed, 3 a check failed; anything else is Ardour's own trouble.
+
+local format = os.getenv("PULVEX_FORMAT")
+local plugin_id = os.getenv("PULVEX_PLUGIN")
+local folder = os.getenv("PULVEX_SESSION")
+local step = os.getenv("PULVEX_STEP")
+local name = "pulvex-check"
+
+local function fail(message)
+  print("FAILED: " .. message)
+  io.stdout:flush()
+  os.exit(3)
+end
+
+local function check(condition, message)
+  if not condition then fail(message) end
+end
+
+-- The plug-in's settings, as fractions of each parameter's range (all are linear), so that the same
+-- numbers serve VST3 (which Ardour shows normalised) and LV2 (shown in the parameter's own units).
+local neutral = { attack = 0.5, sustain = 0.5, speed = 0.5, outputTrim = 24 / 36, bypass = 0 }
+local shaped = { attack = 1.0, sustain = 0.0, speed = 1.0, outputTrim = 24 / 36, bypass = 0 }
+local saved = { attack = 0.75, sustain = 0.375, speed = 0.2, outputTrim = 20.5 / 36, bypass = 0 }
+local vst3_names = { attack = "Attack", sustain = "Sustain", speed = "Speed", outputTrim = "Output" }
+
+local function find_control(insert, id)
+  local automatable = insert:to_automatable()
+  for parameter in automatable:all_automatable_params():iter() do
+    local control = automatable:automation_control(parameter, false)
+    local shown = control:name()
+    -- A VST3 parameter shows its name; an LV2 property its URI, which ends in the parameter's ID.
+    -- The plug-in's Bypass is the first of two "Bypass" entries in VST3 (the second is the host's).
+    if shown == vst3_names[id] or (id == "bypass" and shown == "Bypass")
+       or shown:sub(-(#id + 1)) == ":" .. id then
+      return control
+    end
+  end
+  fail("the plug-in shows no parameter " .. id)
+end
+
+local function set_settings(insert, settings)
+  for id, fraction in pairs(settings) do
+    local control = find_control(insert, id)
+    control:set_value(control:lower() + fraction * (control:upper() - control:lower()),
+                      PBD.GroupControlDisposition.NoGroup)
+  end
+end
+
+local function fraction_of(control)
+  return (control:get_value() - control:lower()) / (control:upper() - control:lower())
+end
+
+-- The loudest sample on the master bus over a second, in dBFS, once the plug-in has taken its
+-- settings and its followers have settled.
+local function master_peak_db()
+  local meter = Session:master_out():peak_meter()
+  ARDOUR.LuaAPI.usleep(500000)
+  meter:reset_max()
+  ARDOUR.LuaAPI.usleep(1000000)
+  return math.max(meter:meter_level(0, ARDOUR.MeterType.MeterMaxPeak),
+                  meter:meter_level(1, ARDOUR.MeterType.MeterMaxPeak))
+end
+
+local function read_file(path)
+  local file = io.open(path, "r")
+  check(file ~= nil, "cannot read " .. path)
+  local text = file:read("a")
+  file:close()
+  return text
+end
+
+-- Saves the session and returns the plug-in's own state as Ardour stored it: for VST3 the
+-- component state in the session file, for LV2 the state file that the session file names.
+local function save_and_read_plugin_state()
+  check(Session:save_state("", false, false, false, false, false) == 0, "could not save the session")
+  local session_text = read_file(folder .. "/" .. name .. "/" .. name .. ".ardour")
+  local state
+  if format == "VST3" then
+    state = session_text:match("<chunk>([^<]*)</chunk>")
+  else
+    local processor = session_text:match('<Processor id="(%d+)" name="VorlanLabs Pulvex"')
+    local state_dir = session_text:match('<lv2 [^>]*state%-dir="([^"]*)"')
+    check(processor ~= nil and state_dir ~= nil, "the session file names no LV2 state")
+    local ttl = read_file(folder .. "/" .. name .. "/plugins/" .. processor .. "/" .. state_dir .. "/state.ttl")
+    state = ttl:match(':StateString> "([^"]*)"')
+  end
+  check(state ~= nil and #state > 100, "Ardour stored no state of the plug-in")
+  return state
+end
+
+local function route_peak_db(route)
+  local meter = route:peak_meter()
+  meter:reset_max()
+  ARDOUR.LuaAPI.usleep(300000)
+  return meter:meter_level(0, ARDOUR.MeterType.MeterMaxPeak)
+end
+
+local function feed_from_first_input(track)
+  local input = track:input()
+  input:disconnect_all(nil)
+  for channel = 0, 1 do
+    check(input:connect(input:audio(channel), "system:capture_1", nil) == 0, "cannot connect " .. track:name())
+  end
+  track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+end
+
+local function plugin_insert(track)
+  local processor = track:nth_plugin(0)
+  check(not processor:isnil(), "track " .. track:name() .. " carries no plug-in")
+  return processor:to_insert()
+end
+
+local state_file = folder .. "/saved-plugin-state.txt"
+local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+check(backend ~= nil, "no Dummy backend")
+backend:set_device_name("Impulses") -- clicks: transients for the shaper, the same on every track
+backend:set_sample_rate(48000)
+
+if step == "build" then
+  local session = create_session(folder .. "/" .. name, name, 48000)
+  check(session ~= nil, "could not create the session")
+  local tracks = {}
+  for _, track_name in ipairs({ "Shaped", "Reference" }) do
+    local list = Session:new_audio_track(2, 2, nil, 1, track_name, ARDOUR.PresentationInfo.max_order,
+                                         ARDOUR.TrackMode.Normal, true)
+    check(list:size() == 1, "could not add track " .. track_name)
+    tracks[track_name] = list:front()
+    feed_from_first_input(tracks[track_name])
+  end
+  tracks.Reference:phase_control():set_phase_invert(0, true)
+  tracks.Reference:phase_control():set_phase_invert(1, true)
+
+  local plugin_type = format == "LV2" and ARDOUR.PluginType.LV2 or ARDOUR.PluginType.VST3
+  local processor = ARDOUR.LuaAPI.new_plugin(Session, plugin_id, plugin_type, "")
+  check(not processor:isnil(), "Ardour does not find the " .. format .. " " .. plugin_id)
+  check(tracks.Shaped:add_processor_by_index(processor, 0, nil, true) == 0, "could not insert the plug-in")
+  local insert = processor:to_insert()
+
+  local input_db = route_peak_db(tracks.Shaped)
+  check(input_db > -20, "no test signal reaches the track (" .. input_db .. " dBFS)")
+
+  set_settings(insert, neutral)
+  local neutral_db = master_peak_db()
+  print(string.format("neutral: difference peaks at %.1f dBFS (the track at %.1f dBFS)", neutral_db, input_db))
+  check(neutral_db < -300, "neutral settings changed the audio: the difference peaks at " .. neutral_db .. " dBFS")
+
+  set_settings(insert, shaped)
+  local shaped_db = master_peak_db()
+  print(string.format("attack +100 %%, sustain -100 %%: difference peaks at %.1f dBFS", shaped_db))
+  check(shaped_db > -60, "the shaped setting left the audio unchanged (" .. shaped_db .. " dBFS)")
+
+  set_settings(insert, saved)
+  ARDOUR.LuaAPI.usleep(500000) -- the settings reach the plug-in with the next blocks
+  local file = io.open(state_file, "w")
+  file:write(save_and_read_plugin_state())
+  file:close()
+  close_session()
+  print("saved with attack +50 %, sustain -25 %, speed 20 %, output -3.5 dB")
+elseif step == "reload" then
+  local session = load_session(folder .. "/" .. name, name)
+  check(session ~= nil, "could not load the saved session")
+  local shaped_track = Session:route_by_name("Shaped"):to_track()
+  check(not shaped_track:isnil(), "the saved session has no track Shaped")
+  local insert = plugin_insert(shaped_track)
+  local reloaded_db = master_peak_db()
+  print(string.format("reloaded: difference peaks at %.1f dBFS", reloaded_db))
+  check(reloaded_db > -60, "the reloaded plug-in leaves the audio unchanged: its settings did not come back")
+  -- What the plug-in hands Ardour to save now must be what it handed over before: its whole state
+  -- came back.
+  check(save_and_read_plugin_state() == read_file(state_file), "the plug-in's state after reloading differs from the saved one")
+  print("the plug-in's state after reloading is the saved one, to the byte")
+  -- Ardour reads a VST3 plug-in's parameters from the plug-in. An LV2 plug-in reports its values in
+  -- messages that only Ardour's window reads, so headless Ardour still shows the values it last
+  -- sent itself there.
+  if format == "VST3" then
+    local wrong = {}
+    for id, fraction in pairs(saved) do
+      local restored = fraction_of(find_control(insert, id))
+      print(string.format("%s: %.4f of its range (saved %.4f)", id, restored, fraction))
+      if math.abs(restored - fraction) > 1e-4 then wrong[#wrong + 1] = id end
+    end
+    check(#wrong == 0, "settings that did not come back: " .. table.concat(wrong, ", "))
+  end
+  close_session()
+else
+  fail("PULVEX_STEP must be build or reload")
+end
+
+io.stdout:flush()
+quit()

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Checks the built LV2 bundle as LV2 hosts will see it:
+#   1. its Turtle files against the LV2 vocabularies, with lv2_validate (Debian's lv2-dev and sordi);
+#   2. a real LV2 host, jalv, loads it by its URI and runs it on a JACK server with a dummy driver
+#      for a few seconds, then closes it.
+# Usage: check-lv2-bundle.sh <bundle> <URI>
+set -euo pipefail
+bundle="$1"
+uri="$2"
+
+for tool in lv2_validate sord_validate jalv jackd; do
+    command -v "$tool" > /dev/null || { echo "FAILED: $tool is missing (tools/install-deps.sh test installs it)"; exit 1; }
+done
+
+# lv2_validate passes its arguments on unquoted, so it is given names without the bundle's folder.
+report="$(cd "$bundle" && lv2_validate manifest.ttl dsp.ttl ui.ttl 2>&1)" || {
+    echo "$report"
+    echo "FAILED: the bundle's Turtle files do not validate"
+    exit 1
+}
+if ! grep -q "^Found 0 errors" <<< "$report" || grep -q "Skipping file [^/]*\.ttl" <<< "$report"; then
+    echo "$report"
+    echo "FAILED: the bundle's Turtle files were not all checked, or errors were found"
+    exit 1
+fi
+echo "lv2_validate: $(grep '^Found' <<< "$report")"
+
+# A JACK server of the check's own, so that neither a user's server nor another check is touched.
+server="pulvex-check-$$"
+work="$(mktemp -d)"
+JACK_NO_AUDIO_RESERVATION=1 jackd -r -n "$server" -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
+jack_pid=$!
+trap 'kill "$jack_pid" 2>/dev/null; wait "$jack_pid" 2>/dev/null; rm -rf "$work"' EXIT
+export JACK_DEFAULT_SERVER="$server" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+jack_wait --wait --server "$server" --timeout 20 > /dev/null || {
+    cat "$work/jackd.log"
+    echo "FAILED: the JACK server with the dummy driver did not start"
+    exit 1
+}
+
+# The bundle alone on the LV2 path, so that an installed copy with the same URI cannot stand in.
+mkdir "$work/lv2"
+ln -s "$(cd "$bundle" && pwd)" "$work/lv2/$(basename "$bundle")"
+status=0
+(sleep 3) | LV2_PATH="$work/lv2" timeout 30 jalv -n pulvex "$uri" > "$work/jalv.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ] || ! grep -q "^Block length: 512" "$work/jalv.log"; then
+    cat "$work/jalv.log" "$work/jackd.log"
+    echo "FAILED: jalv did not run the plug-in (exit status $status)"
+    exit 1
+fi
+echo "jalv: loaded $uri and ran it for 3 s at 48 kHz in blocks of 512"
