@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the plug-in in Release and installs the bundle where VST3 hosts look for it (~/.vst3), and
-# the command-line renderer pulvex-render into the user's own programs folder (~/.local/bin).
+# Builds the plug-in in Release and installs its bundles where hosts look for them: the VST3 in
+# ~/.vst3 and the LV2 in ~/.lv2; and the command-line renderer pulvex-render into the user's own
+# programs folder (~/.local/bin).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PULVEX_BUILD_DIR:-$root/build/release}"
@@ -10,14 +11,18 @@ jobs="$(nproc)"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DPULVEX_BUILD_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --target Pulvex_VST3 pulvex-render -j "$jobs"
+cmake --build "$build" --target Pulvex_VST3 Pulvex_LV2 pulvex-render -j "$jobs"
 
-bundle="$build/source/Pulvex_artefacts/Release/VST3/VorlanLabs Pulvex.vst3"
-destination="$HOME/.vst3"
-mkdir -p "$destination"
-rm -rf "$destination/VorlanLabs Pulvex.vst3"
-cp -R "$bundle" "$destination/"
-echo "Installed $destination/VorlanLabs Pulvex.vst3"
+install_bundle() {
+    local bundle="$1" destination="$2"
+    mkdir -p "$destination"
+    rm -rf "$destination/$(basename "$bundle")"
+    cp -R "$bundle" "$destination/"
+    echo "Installed $destination/$(basename "$bundle")"
+}
+artefacts="$build/source/Pulvex_artefacts/Release"
+install_bundle "$artefacts/VST3/VorlanLabs Pulvex.vst3" "$HOME/.vst3"
+install_bundle "$artefacts/LV2/VorlanLabs Pulvex.lv2" "$HOME/.lv2"
 
 programs="$HOME/.local/bin"
 mkdir -p "$programs"

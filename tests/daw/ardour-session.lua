@@ -121,6 +121,11 @@ local function plugin_insert(track)
 end
 
 local state_file = folder .. "/saved-plugin-state.txt"
+-- One processing thread: the Dummy backend makes its test signal when a track first asks for it in
+-- a cycle, and tracks on two threads could ask at once and hear different clicks. Track inputs are
+-- wired here alone: Ardour's own wiring of new tracks runs later, on a thread of its own.
+ARDOUR.config():set_processor_usage(1)
+ARDOUR.config():set_input_auto_connect(ARDOUR.AutoConnectOption.ManualConnect)
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
 check(backend ~= nil, "no Dummy backend")
 backend:set_device_name("Impulses") -- clicks: transients for the shaper, the same on every track

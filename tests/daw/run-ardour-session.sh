@@ -46,7 +46,8 @@ run_step() {
             timeout 180 "$interpreter" "$here/ardour-session.lua" > "$home/$step.log" 2>&1
         status=$?
         grep -v '^\[WARNING\]\|^Butler' "$home/$step.log"
-        if [ "$status" -eq 0 ] && grep -q "^FAILED" "$home/$step.log"; then
+        # A failed check stops the interpreter, which may crash on its way out.
+        if grep -q "^FAILED" "$home/$step.log"; then
             status=3
         fi
         case "$status" in

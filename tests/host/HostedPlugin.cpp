@@ -1,7 +1,6 @@
 #include "HostedPlugin.h"
 
-#include "support/TemporaryHome.h"
-
+#include <cstdlib>
 #include <stdexcept>
 
 namespace HostedPlugin
@@ -15,19 +14,32 @@ juce::File fromEnvironmentOr(const char* variable, const char* builtPath)
 }
 
 #if PULVEX_HOSTS_LV2
-// One LV2 world per test program: building it reads every installed bundle. It is built with an
-// empty home folder, so that a copy installed in ~/.lv2 (which has the same URI) never stands in for
-// the bundle under test, and then reads the build's bundle.
+// A home folder whose ~/.lv2 holds the build's bundle alone, for as long as the program runs (the
+// world reads the bundle's files again when it makes an instance).
+struct HomeWithTheBuiltBundle
+{
+    HomeWithTheBuiltBundle()
+    {
+        const auto lv2 = folder.getChildFile(".lv2");
+        lv2.createDirectory();
+        bundle(Format::lv2).createSymbolicLink(lv2.getChildFile(bundle(Format::lv2).getFileName()), true);
+    }
+    ~HomeWithTheBuiltBundle() { folder.deleteRecursively(); }
+
+    const juce::File folder = juce::File::createTempFile("pulvex-lv2-home");
+};
+
+// One LV2 world per test program: building it reads every installed bundle, once (the world's
+// library leaks when asked to read them all again). It is built with the home folder above, so that
+// a copy installed in the user's ~/.lv2 (which has the same URI) never stands in for the build's.
 juce::LV2PluginFormat& lv2Format()
 {
+    static const HomeWithTheBuiltBundle home;
     static const auto format = [] {
-        std::unique_ptr<juce::LV2PluginFormat> made;
-        {
-            const TemporaryHome emptyHome;
-            made = std::make_unique<juce::LV2PluginFormat>();
-        }
-        made->searchPathsForPlugins(juce::FileSearchPath(bundle(Format::lv2).getParentDirectory().getFullPathName()),
-                                    false, false);
+        const auto previousHome = juce::SystemStats::getEnvironmentVariable("HOME", {});
+        setenv("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
+        auto made = std::make_unique<juce::LV2PluginFormat>();
+        setenv("HOME", previousHome.toRawUTF8(), 1);
         return made;
     }();
     return *format;
