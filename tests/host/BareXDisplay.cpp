@@ -23,13 +23,13 @@ void createWindowManagerAtoms()
     XSync(display, False);
 }
 
-int nonBlackPixels(unsigned long window, int x, int y, int width, int height)
+int nonBlackPixels(std::uintptr_t window, int x, int y, int width, int height)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return -1;
     int count = -1;
-    if (XImage* image = XGetImage(display, window, x, y, static_cast<unsigned int>(width),
+    if (XImage* image = XGetImage(display, static_cast<Window>(window), x, y, static_cast<unsigned int>(width),
                                   static_cast<unsigned int>(height), AllPlanes, ZPixmap))
     {
         count = 0;
@@ -45,7 +45,7 @@ int nonBlackPixels(unsigned long window, int x, int y, int width, int height)
 #else
 void createWindowManagerAtoms() {}
 
-int nonBlackPixels(unsigned long, int, int, int, int)
+int nonBlackPixels(std::uintptr_t, int, int, int, int)
 {
     return -1;
 }

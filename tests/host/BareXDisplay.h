@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // On an X server with no window manager (a bare Xvfb), the window-manager atoms that JUCE 7 only
 // looks up, never creates, do not exist, and its first window dies with a BadAtom error. This
 // creates them on the display named by DISPLAY, and keeps a connection open so that the server
@@ -8,4 +10,4 @@ void createWindowManagerAtoms();
 
 // How many pixels of an area of an X window, as shown on the display named by DISPLAY, are not
 // black. -1 elsewhere, without a display, or when the area cannot be read.
-int nonBlackPixels(unsigned long window, int x, int y, int width, int height);
+int nonBlackPixels(std::uintptr_t window, int x, int y, int width, int height);

@@ -80,7 +80,7 @@ TEST_P(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
             // LV2 gives a plug-in no way to refuse the host's size: the host's window takes it, and
             // the wrapper keeps the plug-in's window within its limits inside, on black.
             EXPECT_EQ(editor->getWidth(), 1900);
-            const auto window = reinterpret_cast<unsigned long>(editor->getPeer()->getNativeHandle());
+            const auto window = reinterpret_cast<std::uintptr_t>(editor->getPeer()->getNativeHandle());
             EXPECT_EQ(nonBlackPixels(window, 1700, 0, 200, 300), 0) << "drawn beyond the maximum width";
             EXPECT_GT(nonBlackPixels(window, 0, 0, 1700, 300), 100000) << "the window is not drawn";
         }
