@@ -80,9 +80,13 @@ TEST_P(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
             // LV2 gives a plug-in no way to refuse the host's size: the host's window takes it, and
             // the wrapper keeps the plug-in's window within its limits inside, on black.
             EXPECT_EQ(editor->getWidth(), 1900);
+            // The plug-in draws on its own message loop, which the host drives: give it up to 5 s
+            // (a loaded machine) to show the window at its new size.
             const auto window = reinterpret_cast<std::uintptr_t>(editor->getPeer()->getNativeHandle());
-            EXPECT_EQ(nonBlackPixels(window, 1700, 0, 200, 300), 0) << "drawn beyond the maximum width";
+            for (int waited = 0; waited < 5000 && nonBlackPixels(window, 0, 0, 1700, 300) < 100000; waited += 50)
+                pumpMessages(50);
             EXPECT_GT(nonBlackPixels(window, 0, 0, 1700, 300), 100000) << "the window is not drawn";
+            EXPECT_EQ(nonBlackPixels(window, 1700, 0, 200, 300), 0) << "drawn beyond the maximum width";
         }
 
         // The window system's answers to the resizes are all handled before the editor goes: JUCE 7's
