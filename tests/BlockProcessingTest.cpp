@@ -227,11 +227,24 @@ TEST(BlockProcessing, PublishesTheBlockPeakInDecibels)
     processInBlocks(processor, silence, 256);
     EXPECT_EQ(processor.outputLevelDb.load(), -100.0f);
 
-    juce::AudioBuffer<float> buffer(2, 256);
-    buffer.clear();
-    buffer.setSample(1, 17, -0.5f); // the peak may be on any channel and of either sign
-    processInBlocks(processor, buffer, 256);
-    EXPECT_NEAR(processor.outputLevelDb.load(), -6.0206f, 1e-3f);
+    // The peak may be on any channel, of either sign, and anywhere in the block: in the wide loop,
+    // in the four-sample steps after it, or among the last few samples.
+    struct Place
+    {
+        int blockSize, channel, index;
+    };
+    for (const auto& place : { Place { 256, 1, 17 }, Place { 23, 0, 5 }, Place { 23, 1, 19 }, Place { 23, 0, 22 },
+                               Place { 3, 1, 2 } })
+    {
+        SCOPED_TRACE(std::to_string(place.blockSize) + " samples, channel " + std::to_string(place.channel)
+                     + ", sample " + std::to_string(place.index));
+        juce::AudioBuffer<float> buffer(2, place.blockSize);
+        buffer.clear();
+        buffer.setSample(place.channel, place.index, -0.5f);
+        buffer.setSample(1 - place.channel, 0, 0.25f);
+        processInBlocks(processor, buffer, place.blockSize);
+        EXPECT_NEAR(processor.outputLevelDb.load(), -6.0206f, 1e-3f);
+    }
 }
 
 TEST(BlockProcessing, RecordsCarryTheShapersLevelAndGain)

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if JUCE_USE_SSE_INTRINSICS
+    #include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr int parameterVersion = 1;
@@ -33,22 +37,39 @@ float trimGainFor(float trimDb) noexcept
     return juce::Decibels::decibelsToGain(trimDb);
 }
 
-// The largest absolute sample over the block, with four independent maxima so that the loop is
-// not one long chain; the same value as the buffer's magnitude, for less than a small block's cost.
+// The largest absolute sample of one channel, at least floor. A NaN sample is passed over, as
+// std::max(peak, NaN) would: the vector maximum returns its second operand when either is NaN.
+float channelPeak(const float* samples, int numSamples, float floor) noexcept
+{
+    int i = 0;
+#if JUCE_USE_SSE_INTRINSICS
+    // Sixteen samples at a time in four independent maxima (one would be a single long chain); the
+    // compiler keeps the plain loop scalar for fear of NaN ordering.
+    const __m128 magnitudeBits = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const auto magnitudeAt = [&](int at) { return _mm_and_ps(_mm_loadu_ps(samples + at), magnitudeBits); };
+    __m128 peaks[4] = { _mm_set1_ps(floor), _mm_set1_ps(floor), _mm_set1_ps(floor), _mm_set1_ps(floor) };
+    for (; i + 16 <= numSamples; i += 16)
+        for (int k = 0; k < 4; ++k)
+            peaks[k] = _mm_max_ps(magnitudeAt(i + 4 * k), peaks[k]);
+    for (; i + 4 <= numSamples; i += 4)
+        peaks[0] = _mm_max_ps(magnitudeAt(i), peaks[0]);
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, _mm_max_ps(_mm_max_ps(peaks[0], peaks[1]), _mm_max_ps(peaks[2], peaks[3])));
+    floor = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+#endif
+    for (; i < numSamples; ++i)
+        floor = std::max(floor, std::abs(samples[i]));
+    return floor;
+}
+
+// The largest absolute sample over the block: the same value as the buffer's magnitude, for less
+// than a small block's cost.
 float peakOf(const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    float peaks[4] = {};
+    float peak = 0.0f;
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        const float* samples = buffer.getReadPointer(channel);
-        int i = 0;
-        for (; i + 4 <= numSamples; i += 4)
-            for (int k = 0; k < 4; ++k)
-                peaks[k] = std::max(peaks[k], std::abs(samples[i + k]));
-        for (; i < numSamples; ++i)
-            peaks[0] = std::max(peaks[0], std::abs(samples[i]));
-    }
-    return std::max(std::max(peaks[0], peaks[1]), std::max(peaks[2], peaks[3]));
+        peak = channelPeak(buffer.getReadPointer(channel), numSamples, peak);
+    return peak;
 }
 
 float bypassTargetFor(float bypassValue) noexcept
