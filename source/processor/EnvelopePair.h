@@ -1,7 +1,7 @@
 #pragma once
 
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
-    #include <emmintrin.h>
+    #include <immintrin.h>
     #define PULVEX_ENVELOPES_SSE2 1
 #else
     #define PULVEX_ENVELOPES_SSE2 0
@@ -14,6 +14,11 @@
 // so every result, is the same to the bit. Each step writes the two envelopes side by side (fast,
 // then slow) with one store: the fewer operations a step takes besides its serial chain, the more
 // of the processor is left for other work at the same time.
+//
+// It has internal linkage: the kernel files compile it for wider instruction sets (without fused
+// multiply-adds, which would change the results), and no such copy may stand in for another file's.
+namespace
+{
 class EnvelopePair
 {
 public:
@@ -35,7 +40,11 @@ public:
 #if PULVEX_ENVELOPES_SSE2
         const __m128 p = _mm_set1_ps(power);
         const __m128 rising = _mm_cmpgt_ps(p, envelopes);
+    #if defined(__SSE4_1__)
+        const __m128 coefficient = _mm_blendv_ps(release, attack, rising);
+    #else
         const __m128 coefficient = _mm_or_ps(_mm_and_ps(rising, attack), _mm_andnot_ps(rising, release));
+    #endif
         envelopes = _mm_add_ps(envelopes, _mm_mul_ps(_mm_sub_ps(p, envelopes), coefficient));
         _mm_storel_pi(reinterpret_cast<__m64*>(fastAndSlow), envelopes);
 #else
@@ -64,3 +73,4 @@ private:
     float fastEnvelope, slowEnvelope, fastAttackCoeff, slowAttackCoeff, fastReleaseCoeff, slowReleaseCoeff;
 #endif
 };
+} // namespace

@@ -88,15 +88,16 @@ GainLaw GainLaw::make(float attack, float sustain, float smoothingCoeff) noexcep
 {
     const float a = 1.0f - smoothingCoeff;
     const float c = 1.0f - a; // so that a + c is exactly 1: a steady target is reached exactly
-    const double ad = a, cd = c;
-    return { attack,
-             sustain,
-             a,
-             static_cast<float>(ad * ad),
-             static_cast<float>(ad * ad * ad),
-             static_cast<float>(ad * ad * ad * ad),
-             c,
-             static_cast<float>(cd * ad),
-             static_cast<float>(cd * ad * ad),
-             static_cast<float>(cd * ad * ad * ad) };
+
+    // The powers of a in double, each rounded once.
+    GainLaw law { attack, sustain, c, a, 0.0f, 0.0f, {} };
+    double power = 1.0;
+    for (int k = 0; k < maxWidth; ++k)
+    {
+        power *= static_cast<double>(a);
+        law.carriedWeights[k] = static_cast<float>(power);
+    }
+    law.a2 = law.carriedWeights[1];
+    law.a4 = law.carriedWeights[3];
+    return law;
 }

@@ -1,26 +1,39 @@
 #pragma once
 
-// The shaper's per-sample work after the followers: the gain law (logarithms, weight, limit), the
-// gain smoothing (a short serial chain), the exponential and the multiply. It is written once with
-// a small vector type and compiled for each instruction set an x86-64 processor may have (SSE2,
-// and AVX2 with FMA); TransientShaper takes the widest one that this processor runs.
+// The shaper's per-sample work from the power on: the two followers (a serial chain), the gain law
+// (logarithms, weight, limit), the gain smoothing (a short serial chain), the exponential and the
+// multiply. It is written once with a small vector type and compiled for each instruction set an
+// x86-64 processor may have (SSE2, and AVX2 with FMA); TransientShaper takes the widest one that
+// this processor runs.
 
-// The envelopes of a run of samples.
+// The powers of a run of samples.
 struct ShapingRun
 {
     static constexpr int maxLength = 128;
 
-    const float* envelopes; // fast and slow power envelope of each sample, side by side
-    int numSamples;         // 1 … maxLength
+    const float* powers; // the louder channel's power of each sample
+    int numSamples;      // 1 … maxLength
 };
 
-// One-pole smoothing of the target gain, g[n+1] = a g[n] + c R[n] with a + c = 1, taken four
-// samples at a time: g[n+k] = a^k g[n] + c (a^(k-1) R[n] + ... + R[n+k-1]).
+// The fast and the slow power follower: their envelopes, carried from run to run, and coefficients.
+struct Followers
+{
+    float fastEnvelope, slowEnvelope;
+    float fastAttack, slowAttack, fastRelease, slowRelease;
+};
+
+// One-pole smoothing of the target gain, g[n+1] = a g[n] + c R[n] with a + c = 1, a vector of
+// samples at a time: lane k of a vector that starts at sample n is
+//     g[n+k+1] = a^(k+1) g[n] + c (a^k R[n] + ... + a R[n+k-1] + R[n+k]),
+// the sum worked out as a scan (each lane adds a^s times the lane s below it, for s = 1, 2, 4),
+// so that only a^width g[n] lies on the serial path from one vector to the next.
 struct GainLaw
 {
-    float attack, sustain;        // -1 … 1
-    float a, a2, a3, a4;          // powers of a
-    float c, c1, c2, c3;          // c, c a, c a^2, c a^3
+    static constexpr int maxWidth = 8;
+
+    float attack, sustain;                     // -1 … 1
+    float c, a, a2, a4;                        // c, and a to the scan's steps
+    alignas(32) float carriedWeights[maxWidth]; // lane k: a^(k+1), the weight of g[n]
 
     static GainLaw make(float attack, float sustain, float smoothingCoeff) noexcept;
 };
@@ -29,9 +42,11 @@ struct ShaperKernels
 {
     const char* name;
 
-    // Shapes the run's samples in place (right is null for mono), carrying the smoothed gain in
-    // gainDb from run to run.
-    void (*shape)(const ShapingRun& run, const GainLaw& law, float& gainDb, float* left, float* right) noexcept;
+    // Follows the run's powers and shapes its samples in place (right is null for mono), carrying
+    // the envelopes and the smoothed gain in gainDb from run to run. The envelopes are the same to
+    // the bit on every set.
+    void (*shape)(const ShapingRun& run, Followers& followers, const GainLaw& law, float& gainDb, float* left,
+                  float* right) noexcept;
 
     // The kernels for the widest instruction set that this processor runs: worked out once.
     static const ShaperKernels& best() noexcept;

@@ -5,22 +5,18 @@
 // has internal linkage, so that no function compiled for a wider set can stand in for one of
 // another file.
 
+#include "processor/EnvelopePair.h"
 #include "processor/GainLawConstants.h"
 #include "processor/ShaperKernels.h"
 #include "processor/SimdVector.h"
+
+#include <algorithm>
 
 namespace
 {
 using namespace GainLawConstants;
 
 static_assert(ShapingRun::maxLength % Vec::width == 0);
-
-// Without a branch: near the limits, where extreme settings hold the gain, a branch would be
-// mispredicted again and again.
-inline float limitGain(float gainDb) noexcept
-{
-    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(gainDb), _mm_set_ss(-maxGainDb)), _mm_set_ss(maxGainDb)));
-}
 
 // The difference of the two envelopes in dB, scaled by the attack amount where the fast one is
 // above (an attack) and by minus the sustain amount where it is below (a tail), then limited.
@@ -51,78 +47,128 @@ inline Vec targetGainDb(Vec fast, Vec slow, const GainLaw& law) noexcept
     return weight * gainDb;
 }
 
-// The smoothing, four samples at a time: only a^4 g[n] lies on the serial path. Every value is
-// limited again, because a steady target of ±12 dB may otherwise come out one rounding step beyond.
-void smoothGains(const GainLaw& law, int numSamples, float& gainDb, float* gains) noexcept
+// The smoothing of a vector of targets (see GainLaw), given the gain before them in every lane of
+// carried, which then receives the last gain. Every gain is limited again, because a steady target
+// of ±12 dB may otherwise come out one rounding step beyond.
+inline Vec smoothed(Vec targets, Vec& carried, const GainLaw& law) noexcept
 {
-    float smoothed = gainDb;
-    int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const float r0 = gains[i], r1 = gains[i + 1], r2 = gains[i + 2], r3 = gains[i + 3];
-        const float base = smoothed;
-        gains[i] = limitGain(law.a * base + law.c * r0);
-        gains[i + 1] = limitGain(law.a2 * base + (law.c1 * r0 + law.c * r1));
-        gains[i + 2] = limitGain(law.a3 * base + (law.c2 * r0 + law.c1 * r1 + law.c * r2));
-        smoothed = limitGain(law.a4 * base + (law.c3 * r0 + law.c2 * r1 + law.c1 * r2 + law.c * r3));
-        gains[i + 3] = smoothed;
-    }
-    for (; i < numSamples; ++i)
-    {
-        smoothed = limitGain(law.a * smoothed + law.c * gains[i]);
-        gains[i] = smoothed;
-    }
-    gainDb = smoothed;
+    static_assert(Vec::width <= GainLaw::maxWidth);
+    Vec sum = targets * Vec::broadcast(law.c);
+    sum = mulAdd(shiftedUp<1>(sum), Vec::broadcast(law.a), sum);
+    sum = mulAdd(shiftedUp<2>(sum), Vec::broadcast(law.a2), sum);
+#if PULVEX_KERNEL_AVX2
+    sum = mulAdd(shiftedUp<4>(sum), Vec::broadcast(law.a4), sum);
+#endif
+    const Vec gains = mulAdd(Vec::load(law.carriedWeights), carried, sum);
+    const Vec limited = lesser(greater(gains, Vec::broadcast(-maxGainDb)), Vec::broadcast(maxGainDb));
+    carried = lastLaneInEvery(limited);
+    return limited;
 }
 
-// Whole vectors first, a pass at a time, so that the processor works on several vectors at once;
-// the samples past the end of the last whole vector take the last sample's envelopes.
-void shapeRun(const ShapingRun& run, const GainLaw& law, float& gainDb, float* left, float* right) noexcept
+// The followers are a long serial chain that leaves most of the processor idle; the gain work hangs
+// on no part of that chain but its results. So the two run as a software pipeline over vectors of
+// samples: while the followers step through one vector, the gain work of earlier vectors goes on in
+// four stages (targets, smoothing, exponential, multiply), each on a different vector, whose input
+// the stage before produced in the previous round. The processor then finds every stage's input
+// ready and runs it beside the followers, instead of queueing work that waits on work that waits.
+// The stages come between groups of follower steps, so that neither crowds out the other. The
+// targets are read two vectors behind the followers: by then the envelopes have left the store
+// queue. Past the end of the run the last vector takes the last sample's envelopes.
+void shapeRun(const ShapingRun& run, Followers& followers, const GainLaw& law, float& gainDb, float* left,
+              float* right) noexcept
 {
+    constexpr int lead = 2;   // vectors between the followers and the targets
+    constexpr int stages = 4; // targets, smoothing, exponential, multiply
+    constexpr int stepsPerGroup = Vec::width / stages;
     const int numSamples = run.numSamples;
     const int wholeVectors = numSamples / Vec::width;
     const int vectors = (numSamples + Vec::width - 1) / Vec::width;
+    const auto inRun = [vectors](int vector) { return vector >= 0 && vector < vectors; };
 
-    float gains[ShapingRun::maxLength];
-    for (int v = 0; v < wholeVectors; ++v)
-    {
+    EnvelopePair pair { followers.fastEnvelope, followers.slowEnvelope, followers.fastAttack,
+                        followers.slowAttack,   followers.fastRelease,  followers.slowRelease };
+    float envelopes[2 * ShapingRun::maxLength];
+    const float* nextPower = run.powers;
+    float* nextEnvelopes = envelopes;
+    const auto followSteps = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            pair.follow(nextPower[i], nextEnvelopes + 2 * i);
+        nextPower += count;
+        nextEnvelopes += 2 * count;
+    };
+
+    Vec targets = Vec::broadcast(0.0f), gains = targets, factors = targets;
+    Vec carried = Vec::broadcast(gainDb);
+    const auto target = [&](int vector) {
         Vec fast, slow;
-        Vec::loadPairs(run.envelopes + 2 * v * Vec::width, fast, slow);
-        targetGainDb(fast, slow, law).store(gains + v * Vec::width);
-    }
-    if (vectors > wholeVectors)
-    {
-        float padded[2 * Vec::width];
-        const int first = wholeVectors * Vec::width;
-        for (int i = 0; i < Vec::width; ++i)
+        Vec::loadPairs(envelopes + 2 * vector * Vec::width, fast, slow);
+        targets = targetGainDb(fast, slow, law);
+    };
+    const auto smooth = [&](int vector) {
+        gains = smoothed(targets, carried, law);
+        const int count = numSamples - vector * Vec::width;
+        if (count >= Vec::width)
         {
-            const int from = first + i < numSamples ? first + i : numSamples - 1;
-            padded[2 * i] = run.envelopes[2 * from];
-            padded[2 * i + 1] = run.envelopes[2 * from + 1];
+            gainDb = firstLane(carried);
+            return;
         }
-        Vec fast, slow;
-        Vec::loadPairs(padded, fast, slow);
-        targetGainDb(fast, slow, law).store(gains + first);
-    }
+        float laneValues[Vec::width];
+        gains.store(laneValues);
+        gainDb = laneValues[count - 1];
+    };
+    const auto exponential = [&] { factors = expOf(gains * Vec::broadcast(dbToNaturalExponent)); };
+    const auto multiply = [&](int vector) {
+        const int first = vector * Vec::width;
+        const int count = std::min(Vec::width, numSamples - first);
+        if (count == Vec::width)
+        {
+            (Vec::load(left + first) * factors).store(left + first);
+            if (right != nullptr)
+                (Vec::load(right + first) * factors).store(right + first);
+            return;
+        }
+        float laneValues[Vec::width];
+        factors.store(laneValues);
+        for (int i = 0; i < count; ++i)
+        {
+            left[first + i] *= laneValues[i];
+            if (right != nullptr)
+                right[first + i] *= laneValues[i];
+        }
+    };
 
-    smoothGains(law, numSamples, gainDb, gains);
+    // Each round's stages take what the round before left, so they run from the last to the first.
+    const auto runStages = [&](int round, auto&& betweenStages) {
+        betweenStages();
+        if (inRun(round - lead - 3))
+            multiply(round - lead - 3);
+        betweenStages();
+        if (inRun(round - lead - 2))
+            exponential();
+        betweenStages();
+        if (inRun(round - lead - 1))
+            smooth(round - lead - 1);
+        betweenStages();
+        if (inRun(round - lead))
+            target(round - lead);
+    };
+    int round = 0;
+    for (; round < wholeVectors; ++round)
+        runStages(round, [&] { followSteps(stepsPerGroup); });
 
-    for (int v = 0; v < vectors; ++v)
-        expOf(Vec::load(gains + v * Vec::width) * Vec::broadcast(dbToNaturalExponent)).store(gains + v * Vec::width);
-
-    for (int v = 0; v < wholeVectors; ++v)
+    // The last, partial vector is followed whole and padded with its last sample's envelopes.
+    const int tail = numSamples - wholeVectors * Vec::width;
+    if (tail > 0)
     {
-        const int i = v * Vec::width;
-        const Vec factors = Vec::load(gains + i);
-        (Vec::load(left + i) * factors).store(left + i);
-        if (right != nullptr)
-            (Vec::load(right + i) * factors).store(right + i);
+        followSteps(tail);
+        for (int i = numSamples; i < vectors * Vec::width; ++i)
+        {
+            envelopes[2 * i] = envelopes[2 * numSamples - 2];
+            envelopes[2 * i + 1] = envelopes[2 * numSamples - 1];
+        }
     }
-    for (int i = wholeVectors * Vec::width; i < numSamples; ++i)
-    {
-        left[i] *= gains[i];
-        if (right != nullptr)
-            right[i] *= gains[i];
-    }
+    for (; round < vectors + lead + stages - 1; ++round)
+        runStages(round, [] {});
+    pair.store(followers.fastEnvelope, followers.slowEnvelope);
 }
 } // namespace

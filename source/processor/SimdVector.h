@@ -42,6 +42,25 @@ inline Vec isAbove(Vec a, Vec b) noexcept { return { _mm256_cmp_ps(a.v, b.v, _CM
 inline bool allAtLeast(Vec a, Vec b) noexcept { return _mm256_movemask_ps(_mm256_cmp_ps(a.v, b.v, _CMP_GE_OQ)) == 0xff; }
 inline bool allAtMost(Vec a, Vec b) noexcept { return _mm256_movemask_ps(_mm256_cmp_ps(a.v, b.v, _CMP_LE_OQ)) == 0xff; }
 
+// Every lane moved up by the given number of lanes, zeros coming in at lane 0.
+template <int lanes>
+inline Vec shiftedUp(Vec a) noexcept
+{
+    static_assert(lanes == 1 || lanes == 2 || lanes == 4);
+    const __m256 lowerHalfUp = _mm256_permute2f128_ps(a.v, a.v, 0x08); // zeros, then the lower half
+    if constexpr (lanes == 4)
+        return { lowerHalfUp };
+    else
+        return { _mm256_castsi256_ps(_mm256_alignr_epi8(_mm256_castps_si256(a.v), _mm256_castps_si256(lowerHalfUp),
+                                                        16 - 4 * lanes)) };
+}
+inline Vec lastLaneInEvery(Vec a) noexcept
+{
+    const __m256 upperHalves = _mm256_permute2f128_ps(a.v, a.v, 0x11);
+    return { _mm256_shuffle_ps(upperHalves, upperHalves, _MM_SHUFFLE(3, 3, 3, 3)) };
+}
+inline float firstLane(Vec a) noexcept { return _mm256_cvtss_f32(a.v); }
+
 struct VecInt
 {
     __m256i v;
@@ -89,6 +108,16 @@ inline Vec select(Vec mask, Vec yes, Vec no) noexcept
 inline Vec isAbove(Vec a, Vec b) noexcept { return { _mm_cmpgt_ps(a.v, b.v) }; }
 inline bool allAtLeast(Vec a, Vec b) noexcept { return _mm_movemask_ps(_mm_cmpge_ps(a.v, b.v)) == 0xf; }
 inline bool allAtMost(Vec a, Vec b) noexcept { return _mm_movemask_ps(_mm_cmple_ps(a.v, b.v)) == 0xf; }
+
+// Every lane moved up by the given number of lanes, zeros coming in at lane 0.
+template <int lanes>
+inline Vec shiftedUp(Vec a) noexcept
+{
+    static_assert(lanes == 1 || lanes == 2);
+    return { _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(a.v), 4 * lanes)) };
+}
+inline Vec lastLaneInEvery(Vec a) noexcept { return { _mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(3, 3, 3, 3)) }; }
+inline float firstLane(Vec a) noexcept { return _mm_cvtss_f32(a.v); }
 
 struct VecInt
 {

@@ -13,6 +13,16 @@ float powerDb(float power) noexcept
     return 10.0f * std::log10(power + GainLawConstants::logGuard);
 }
 
+void followOnly(const float* powers, int numSamples, Followers& followers) noexcept
+{
+    EnvelopePair pair { followers.fastEnvelope, followers.slowEnvelope, followers.fastAttack,
+                        followers.slowAttack,   followers.fastRelease,  followers.slowRelease };
+    float envelopes[2];
+    for (int i = 0; i < numSamples; ++i)
+        pair.follow(powers[i], envelopes);
+    pair.store(followers.fastEnvelope, followers.slowEnvelope);
+}
+
 double onePoleCoefficient(float timeMs, float speedFactor, double sampleRate) noexcept
 {
     return 1.0 - std::exp(-static_cast<double>(speedFactor) / (static_cast<double>(timeMs) * 0.001 * sampleRate));
@@ -52,9 +62,9 @@ void TransientShaper::processSamples(float* left, float* right, int numSamples) 
         processRun(left + start, right != nullptr ? right + start : nullptr, std::min(maxRunLength, numSamples - start));
 }
 
-// The followers carry state from sample to sample and run serially; everything else carries no
-// state and runs in passes over whole vectors: the powers before the followers, the kernels' work
-// after them.
+// The powers carry no state and run in one pass over the run. With both amounts at zero and no gain
+// left over, every target and so the gain is exactly 0 dB: only the followers run and the samples
+// stay as they are. Otherwise the kernels follow and shape together.
 void TransientShaper::processRun(float* left, float* right, int numSamples) noexcept
 {
     float powers[maxRunLength];
@@ -65,17 +75,15 @@ void TransientShaper::processRun(float* left, float* right, int numSamples) noex
         for (int i = 0; i < numSamples; ++i)
             powers[i] = left[i] * left[i];
 
-    float envelopes[2 * maxRunLength];
-    EnvelopePair pair { fastEnvelope, slowEnvelope, fastAttackCoeff, slowAttackCoeff, fastReleaseCoeff, slowReleaseCoeff };
-    for (int i = 0; i < numSamples; ++i)
-        pair.follow(powers[i], envelopes + 2 * i);
-    pair.store(fastEnvelope, slowEnvelope);
-
-    // With both amounts at zero and no gain left over, every target and so the gain is exactly
-    // 0 dB: the samples stay as they are.
+    Followers followers { fastEnvelope,   slowEnvelope,     fastAttackCoeff,
+                          slowAttackCoeff, fastReleaseCoeff, slowReleaseCoeff };
     if (attackAmount != 0.0f || sustainAmount != 0.0f || gainDb != 0.0f)
-        kernels->shape({ envelopes, numSamples }, GainLaw::make(attackAmount, sustainAmount, gainSmoothingCoeff), gainDb,
-                       left, right);
+        kernels->shape({ powers, numSamples }, followers, GainLaw::make(attackAmount, sustainAmount, gainSmoothingCoeff),
+                       gainDb, left, right);
+    else
+        followOnly(powers, numSamples, followers);
+    fastEnvelope = followers.fastEnvelope;
+    slowEnvelope = followers.slowEnvelope;
 
     fastLevelDb = powerDb(fastEnvelope);
 
