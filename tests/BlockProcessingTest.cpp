@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#if JUCE_USE_SSE_INTRINSICS
+    #include <xmmintrin.h>
+#endif
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -246,6 +250,38 @@ TEST(BlockProcessing, PublishesTheBlockPeakInDecibels)
         EXPECT_NEAR(processor.outputLevelDb.load(), -6.0206f, 1e-3f);
     }
 }
+
+#if JUCE_USE_SSE_INTRINSICS
+// Denormal samples come out as zero whatever mode the host runs its thread in, and the host's mode
+// is left as it was (the status flags that arithmetic raises aside).
+TEST(BlockProcessing, FlushesDenormalsAndLeavesTheCallersMode)
+{
+    constexpr unsigned flushBits = 0x8040, controlBits = 0xffc0;
+    const unsigned original = _mm_getcsr();
+    for (const unsigned callerMode : { original & ~flushBits, original | flushBits })
+    {
+        SCOPED_TRACE(callerMode == (original | flushBits) ? "caller flushes" : "caller keeps denormals");
+        VorlanPulvexProcessor processor;
+        setParameter(processor, ParamIds::outputTrim, -6.0f);
+        processor.prepareToPlay(rate, 64);
+        juce::AudioBuffer<float> buffer(2, 64);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 64; ++i)
+                buffer.setSample(channel, i, 1e-39f);
+
+        juce::MidiBuffer midi;
+        _mm_setcsr(callerMode);
+        processor.processBlock(buffer, midi);
+        const unsigned modeAfter = _mm_getcsr();
+        _mm_setcsr(original);
+
+        EXPECT_EQ(modeAfter & controlBits, callerMode & controlBits);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 64; ++i)
+                ASSERT_EQ(buffer.getSample(channel, i), 0.0f) << "channel " << channel << ", sample " << i;
+    }
+}
+#endif
 
 TEST(BlockProcessing, RecordsCarryTheShapersLevelAndGain)
 {

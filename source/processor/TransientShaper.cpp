@@ -8,9 +8,10 @@
 
 namespace
 {
+// Through the natural logarithm: the C library's log10f costs twice its logf.
 float powerDb(float power) noexcept
 {
-    return 10.0f * std::log10(power + GainLawConstants::logGuard);
+    return GainLawConstants::tenOverLn10 * std::log(power + GainLawConstants::logGuard);
 }
 
 void followOnly(const float* powers, int numSamples, Followers& followers) noexcept

@@ -72,6 +72,15 @@ float peakOf(const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
     return peak;
 }
 
+// The peak in dBFS, -100 at silence and below, as juce::Decibels::gainToDecibels gives it; through
+// the natural logarithm, because the C library's log10f costs twice its logf.
+float peakDecibels(float peak) noexcept
+{
+    constexpr float minusInfinityDb = -100.0f;
+    constexpr float twentyOverLn10 = 8.685889638f; // 20 log10(x) = this * ln(x)
+    return peak > 0.0f ? std::max(minusInfinityDb, twentyOverLn10 * std::log(peak)) : minusInfinityDb;
+}
+
 float bypassTargetFor(float bypassValue) noexcept
 {
     return bypassValue > 0.5f ? 1.0f : 0.0f;
@@ -188,7 +197,7 @@ void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         analysisFifo.push({ shaper.fastLevelDb, shaper.gainDb });
     }
 
-    outputLevelDb.store(juce::Decibels::gainToDecibels(peakOf(buffer, numSamples)));
+    outputLevelDb.store(peakDecibels(peakOf(buffer, numSamples)));
 }
 
 int VorlanPulvexProcessor::readHistory(HistoryPoint* destination) noexcept
