@@ -363,6 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, ShaperMatchesReference,
                                                           ReferenceCase { 96000.0, 0.37f, -0.81f, 2.0f, true, 128 },
                                                           ReferenceCase { 96000.0, 1.0f, -1.0f, 0.5f, true, 128 },
                                                           ReferenceCase { 48000.0, -0.6f, 0.45f, 1.3f, true, 37 },
+                                                          ReferenceCase { 44100.0, 0.8f, -0.3f, 1.0f, true, 5 },
                                                           ReferenceCase { 48000.0, 1.0f, 0.0f, 1.0f, false, 1000 }),
                                           testing::ValuesIn(runnableKernels())),
                          [](const testing::TestParamInfo<std::tuple<ReferenceCase, const ShaperKernels*>>& path) {
