@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace
@@ -74,31 +76,74 @@ void nextBlock(const juce::AudioBuffer<float>& material, juce::AudioBuffer<float
     position += blockSize;
 }
 
-// Times the shaper alone over the case's material, in the block processing's sub-blocks.
-void timeShaper(benchmark::State& state, const Case& c, const ShaperKernels& kernels)
+TransientShaper preparedShaper(const Case& c, const ShaperKernels& kernels)
 {
-    const auto material = c.material();
-    juce::AudioBuffer<float> work(c.channels, c.blockSize);
-
     TransientShaper shaper;
     shaper.kernels = &kernels;
     shaper.speedFactor = c.extreme ? 2.0f : 1.0f;
     shaper.prepare(c.sampleRate);
     shaper.attackAmount = c.extreme ? 1.0f : 0.0f;
     shaper.sustainAmount = c.extreme ? -1.0f : 0.0f;
+    return shaper;
+}
+
+// The shaper alone on the next block, in the block processing's sub-blocks.
+void shapeNextBlock(TransientShaper& shaper, const juce::AudioBuffer<float>& material, juce::AudioBuffer<float>& work,
+                    int& position)
+{
+    const int blockSize = work.getNumSamples();
+    nextBlock(material, work, position, blockSize);
+    float* left = work.getWritePointer(0);
+    float* right = work.getNumChannels() > 1 ? work.getWritePointer(1) : nullptr;
+    for (int start = 0; start < blockSize; start += VorlanPulvexProcessor::chunkSize)
+        shaper.processSamples(left + start, right != nullptr ? right + start : nullptr,
+                              std::min(VorlanPulvexProcessor::chunkSize, blockSize - start));
+    benchmark::DoNotOptimize(work.getReadPointer(0));
+}
+
+std::unique_ptr<VorlanPulvexProcessor> preparedProcessor(const Case& c)
+{
+    auto processor = std::make_unique<VorlanPulvexProcessor>();
+    if (c.extreme)
+    {
+        setParameter(*processor, ParamIds::attack, 100.0f);
+        setParameter(*processor, ParamIds::sustain, -100.0f);
+        setParameter(*processor, ParamIds::speed, 100.0f);
+    }
+    processor->prepareToPlay(c.sampleRate, c.blockSize);
+    return processor;
+}
+
+// The whole processBlock on the next block.
+void processNextBlock(VorlanPulvexProcessor& processor, const juce::AudioBuffer<float>& material,
+                      juce::AudioBuffer<float>& work, int& position)
+{
+    juce::MidiBuffer midi;
+    nextBlock(material, work, position, work.getNumSamples());
+    processor.processBlock(work, midi);
+    benchmark::DoNotOptimize(work.getReadPointer(0));
+}
+
+// Stands in for the editor, which drains the feed.
+void drainHistory(VorlanPulvexProcessor& processor)
+{
+    HistoryPoint history[VorlanPulvexProcessor::maxHistoryRead];
+    while (processor.readHistory(history) > 0)
+    {
+    }
+}
+
+// Times the shaper alone over the case's material.
+void timeShaper(benchmark::State& state, const Case& c, const ShaperKernels& kernels)
+{
+    const auto material = c.material();
+    juce::AudioBuffer<float> work(c.channels, c.blockSize);
+    auto shaper = preparedShaper(c, kernels);
 
     const juce::ScopedNoDenormals noDenormals;
     int position = 0;
     for (auto _ : state)
-    {
-        nextBlock(material, work, position, c.blockSize);
-        float* left = work.getWritePointer(0);
-        float* right = c.channels > 1 ? work.getWritePointer(1) : nullptr;
-        for (int start = 0; start < c.blockSize; start += VorlanPulvexProcessor::chunkSize)
-            shaper.processSamples(left + start, right != nullptr ? right + start : nullptr,
-                                  std::min(VorlanPulvexProcessor::chunkSize, c.blockSize - start));
-        benchmark::DoNotOptimize(work.getReadPointer(0));
-    }
+        shapeNextBlock(shaper, material, work, position);
     reportThroughput(state, c);
 }
 
@@ -128,36 +173,63 @@ void wholeProcessBlock(benchmark::State& state)
     const Case c(state);
     const auto material = c.material();
     juce::AudioBuffer<float> work(c.channels, c.blockSize);
-    juce::MidiBuffer midi;
+    const auto processor = preparedProcessor(c);
 
-    VorlanPulvexProcessor processor;
-    if (c.extreme)
-    {
-        setParameter(processor, ParamIds::attack, 100.0f);
-        setParameter(processor, ParamIds::sustain, -100.0f);
-        setParameter(processor, ParamIds::speed, 100.0f);
-    }
-    processor.prepareToPlay(c.sampleRate, c.blockSize);
-
-    HistoryPoint history[VorlanPulvexProcessor::maxHistoryRead];
     int position = 0;
     for (auto _ : state)
     {
-        nextBlock(material, work, position, c.blockSize);
-        processor.processBlock(work, midi);
-        benchmark::DoNotOptimize(work.getReadPointer(0));
+        processNextBlock(*processor, material, work, position);
 
-        // Stands in for the editor, which drains the feed; rarely enough not to count.
+        // Rarely enough not to count.
         if (position == c.blockSize)
         {
             state.PauseTiming();
-            while (processor.readHistory(history) > 0)
-            {
-            }
+            drainHistory(*processor);
             state.ResumeTiming();
         }
     }
     reportThroughput(state, c);
+}
+
+// The whole processBlock against the shaper alone at small blocks (stereo, 48 kHz, drums; neutral or
+// extreme): batches of blocks through each in turn, timed apart, so that a busy spell of these
+// shared machines falls on both alike. Reports each one's ns per frame and the ratio of the two.
+void smallBlockOverhead(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int blocksPerBatch = 64; // the records of a batch fit the feed
+    const Case c(48000.0, static_cast<int>(state.range(0)), 2, state.range(1) != 0);
+    const auto material = c.material();
+    juce::AudioBuffer<float> work(c.channels, c.blockSize);
+    auto shaper = preparedShaper(c, ShaperKernels::best());
+    const auto processor = preparedProcessor(c);
+
+    Clock::duration shaperTime {}, processorTime {};
+    int shaperPosition = 0, processorPosition = 0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        {
+            const juce::ScopedNoDenormals noDenormals; // as the shaper's own benchmark runs it
+            for (int block = 0; block < blocksPerBatch; ++block)
+                shapeNextBlock(shaper, material, work, shaperPosition);
+        }
+        const auto shaped = Clock::now();
+        for (int block = 0; block < blocksPerBatch; ++block)
+            processNextBlock(*processor, material, work, processorPosition);
+        const auto processed = Clock::now();
+        shaperTime += shaped - start;
+        processorTime += processed - shaped;
+        drainHistory(*processor);
+    }
+
+    const double frames = static_cast<double>(state.iterations()) * blocksPerBatch * c.blockSize;
+    const auto nsPerFrame = [frames](Clock::duration time) {
+        return std::chrono::duration<double, std::nano>(time).count() / frames;
+    };
+    state.counters["shaper_ns_per_frame"] = nsPerFrame(shaperTime);
+    state.counters["processBlock_ns_per_frame"] = nsPerFrame(processorTime);
+    state.counters["processBlock_over_shaper"] = nsPerFrame(processorTime) / nsPerFrame(shaperTime);
 }
 
 void allCases(benchmark::internal::Benchmark* b)
@@ -178,3 +250,4 @@ void allCases(benchmark::internal::Benchmark* b)
 BENCHMARK(shaperAlone)->Apply(allCases);
 BENCHMARK(shaperOnEachPath)->ArgName("path")->DenseRange(0, 1);
 BENCHMARK(wholeProcessBlock)->Apply(allCases);
+BENCHMARK(smallBlockOverhead)->ArgNames({ "block", "extreme" })->ArgsProduct({ { 32 }, { 0, 1 } });
