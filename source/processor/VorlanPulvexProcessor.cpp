@@ -37,39 +37,44 @@ float trimGainFor(float trimDb) noexcept
     return juce::Decibels::decibelsToGain(trimDb);
 }
 
-// The largest absolute sample of one channel, at least floor. A NaN sample is passed over, as
-// std::max(peak, NaN) would: the vector maximum returns its second operand when either is NaN.
-float channelPeak(const float* samples, int numSamples, float floor) noexcept
-{
-    int i = 0;
-#if JUCE_USE_SSE_INTRINSICS
-    // Sixteen samples at a time in four independent maxima (one would be a single long chain); the
-    // compiler keeps the plain loop scalar for fear of NaN ordering.
-    const __m128 magnitudeBits = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const auto magnitudeAt = [&](int at) { return _mm_and_ps(_mm_loadu_ps(samples + at), magnitudeBits); };
-    __m128 peaks[4] = { _mm_set1_ps(floor), _mm_set1_ps(floor), _mm_set1_ps(floor), _mm_set1_ps(floor) };
-    for (; i + 16 <= numSamples; i += 16)
-        for (int k = 0; k < 4; ++k)
-            peaks[k] = _mm_max_ps(magnitudeAt(i + 4 * k), peaks[k]);
-    for (; i + 4 <= numSamples; i += 4)
-        peaks[0] = _mm_max_ps(magnitudeAt(i), peaks[0]);
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, _mm_max_ps(_mm_max_ps(peaks[0], peaks[1]), _mm_max_ps(peaks[2], peaks[3])));
-    floor = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
-#endif
-    for (; i < numSamples; ++i)
-        floor = std::max(floor, std::abs(samples[i]));
-    return floor;
-}
-
 // The largest absolute sample over the block: the same value as the buffer's magnitude, for less
-// than a small block's cost.
+// than a small block's cost. A NaN sample is passed over, as std::max(peak, NaN) would: the vector
+// maximum returns its second operand when either is NaN.
 float peakOf(const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
     float peak = 0.0f;
+#if JUCE_USE_SSE_INTRINSICS
+    // Sixteen samples at a time in four independent maxima, kept across the channels and reduced
+    // once at the end: one maximum would be a single long chain, and the block's end waits on it.
+    // The compiler keeps the plain loop scalar for fear of NaN ordering.
+    const __m128 magnitudeBits = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 peaks[4] = { _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        peak = channelPeak(buffer.getReadPointer(channel), numSamples, peak);
+    {
+        const float* samples = buffer.getReadPointer(channel);
+        const auto magnitudeAt = [&](int at) { return _mm_and_ps(_mm_loadu_ps(samples + at), magnitudeBits); };
+        int i = 0;
+        for (; i + 16 <= numSamples; i += 16)
+            for (int k = 0; k < 4; ++k)
+                peaks[k] = _mm_max_ps(magnitudeAt(i + 4 * k), peaks[k]);
+        for (; i + 4 <= numSamples; i += 4)
+            peaks[0] = _mm_max_ps(magnitudeAt(i), peaks[0]);
+        for (; i < numSamples; ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+    }
+    __m128 lanes = _mm_max_ps(_mm_max_ps(peaks[0], peaks[1]), _mm_max_ps(peaks[2], peaks[3]));
+    lanes = _mm_max_ps(lanes, _mm_movehl_ps(lanes, lanes));
+    lanes = _mm_max_ss(lanes, _mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(1, 1, 1, 1)));
+    return std::max(peak, _mm_cvtss_f32(lanes));
+#else
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const float* samples = buffer.getReadPointer(channel);
+        for (int i = 0; i < numSamples; ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+    }
     return peak;
+#endif
 }
 
 // The peak in dBFS, -100 at silence and below, as juce::Decibels::gainToDecibels gives it; through
