@@ -79,6 +79,7 @@ void shapeRun(const ShapingRun& run, Followers& followers, const GainLaw& law, f
 {
     constexpr int lead = 2;   // vectors between the followers and the targets
     constexpr int stages = 4; // targets, smoothing, exponential, multiply
+    static_assert(Vec::width % stages == 0);
     constexpr int stepsPerGroup = Vec::width / stages;
     const int numSamples = run.numSamples;
     const int wholeVectors = numSamples / Vec::width;

@@ -18,7 +18,7 @@ void followOnly(const float* powers, int numSamples, Followers& followers) noexc
 {
     EnvelopePair pair { followers.fastEnvelope, followers.slowEnvelope, followers.fastAttack,
                         followers.slowAttack,   followers.fastRelease,  followers.slowRelease };
-    float envelopes[2];
+    float envelopes[2]; // each step's, of which only the state is kept
     for (int i = 0; i < numSamples; ++i)
         pair.follow(powers[i], envelopes);
     pair.store(followers.fastEnvelope, followers.slowEnvelope);

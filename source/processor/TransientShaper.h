@@ -35,8 +35,8 @@ struct TransientShaper
     float gainDb = 0.0f;
     float fastLevelDb = -120.0f;
 
-    // The stateless per-sample work, for the widest instruction set this processor runs; the
-    // tests set each set in turn.
+    // The per-sample work from the powers on (the followers and the gain), for the widest
+    // instruction set this processor runs; the tests set each set in turn.
     const ShaperKernels* kernels = &ShaperKernels::best();
 
     // Samples shaped per internal run; the block processing never hands over more at once.
