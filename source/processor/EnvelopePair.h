@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ShaperKernels.h"
+
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
     #include <immintrin.h>
     #define PULVEX_ENVELOPES_SSE2 1
@@ -22,14 +24,14 @@ namespace
 class EnvelopePair
 {
 public:
-    EnvelopePair(float fast, float slow, float fastAttack, float slowAttack, float fastRelease, float slowRelease) noexcept
+    explicit EnvelopePair(const Followers& f) noexcept
 #if PULVEX_ENVELOPES_SSE2
-        : envelopes(_mm_setr_ps(fast, slow, 0.0f, 0.0f)),
-          attack(_mm_setr_ps(fastAttack, slowAttack, 0.0f, 0.0f)),
-          release(_mm_setr_ps(fastRelease, slowRelease, 0.0f, 0.0f))
+        : envelopes(_mm_setr_ps(f.fastEnvelope, f.slowEnvelope, 0.0f, 0.0f)),
+          attack(_mm_setr_ps(f.fastAttack, f.slowAttack, 0.0f, 0.0f)),
+          release(_mm_setr_ps(f.fastRelease, f.slowRelease, 0.0f, 0.0f))
 #else
-        : fastEnvelope(fast), slowEnvelope(slow), fastAttackCoeff(fastAttack), slowAttackCoeff(slowAttack),
-          fastReleaseCoeff(fastRelease), slowReleaseCoeff(slowRelease)
+        : fastEnvelope(f.fastEnvelope), slowEnvelope(f.slowEnvelope), fastAttackCoeff(f.fastAttack),
+          slowAttackCoeff(f.slowAttack), fastReleaseCoeff(f.fastRelease), slowReleaseCoeff(f.slowRelease)
 #endif
     {
     }
@@ -55,14 +57,15 @@ public:
 #endif
     }
 
-    void store(float& fast, float& slow) const noexcept
+    // The envelopes reached, back into f.
+    void store(Followers& f) const noexcept
     {
 #if PULVEX_ENVELOPES_SSE2
-        fast = _mm_cvtss_f32(envelopes);
-        slow = _mm_cvtss_f32(_mm_shuffle_ps(envelopes, envelopes, _MM_SHUFFLE(1, 1, 1, 1)));
+        f.fastEnvelope = _mm_cvtss_f32(envelopes);
+        f.slowEnvelope = _mm_cvtss_f32(_mm_shuffle_ps(envelopes, envelopes, _MM_SHUFFLE(1, 1, 1, 1)));
 #else
-        fast = fastEnvelope;
-        slow = slowEnvelope;
+        f.fastEnvelope = fastEnvelope;
+        f.slowEnvelope = slowEnvelope;
 #endif
     }
 

@@ -90,14 +90,12 @@ GainLaw GainLaw::make(float attack, float sustain, float smoothingCoeff) noexcep
     const float c = 1.0f - a; // so that a + c is exactly 1: a steady target is reached exactly
 
     // The powers of a in double, each rounded once.
-    GainLaw law { attack, sustain, c, a, 0.0f, 0.0f, {} };
+    GainLaw law { attack, sustain, c, {} };
     double power = 1.0;
     for (int k = 0; k < maxWidth; ++k)
     {
         power *= static_cast<double>(a);
         law.carriedWeights[k] = static_cast<float>(power);
     }
-    law.a2 = law.carriedWeights[1];
-    law.a4 = law.carriedWeights[3];
     return law;
 }

@@ -25,14 +25,15 @@ struct Followers
 // One-pole smoothing of the target gain, g[n+1] = a g[n] + c R[n] with a + c = 1, a vector of
 // samples at a time: lane k of a vector that starts at sample n is
 //     g[n+k+1] = a^(k+1) g[n] + c (a^k R[n] + ... + a R[n+k-1] + R[n+k]),
-// the sum worked out as a scan (each lane adds a^s times the lane s below it, for s = 1, 2, 4),
-// so that only a^width g[n] lies on the serial path from one vector to the next.
+// the sum worked out as a scan (each lane adds a^s times the lane s below it, for s = 1, 2, 4:
+// the carried weights of lanes 0, 1 and 3), so that only a^width g[n] lies on the serial path from
+// one vector to the next.
 struct GainLaw
 {
     static constexpr int maxWidth = 8;
 
-    float attack, sustain;                     // -1 … 1
-    float c, a, a2, a4;                        // c, and a to the scan's steps
+    float attack, sustain;                      // -1 … 1
+    float c;                                    // the weight of each target
     alignas(32) float carriedWeights[maxWidth]; // lane k: a^(k+1), the weight of g[n]
 
     static GainLaw make(float attack, float sustain, float smoothingCoeff) noexcept;

@@ -54,10 +54,10 @@ inline Vec smoothed(Vec targets, Vec& carried, const GainLaw& law) noexcept
 {
     static_assert(Vec::width <= GainLaw::maxWidth);
     Vec sum = targets * Vec::broadcast(law.c);
-    sum = mulAdd(shiftedUp<1>(sum), Vec::broadcast(law.a), sum);
-    sum = mulAdd(shiftedUp<2>(sum), Vec::broadcast(law.a2), sum);
+    sum = mulAdd(shiftedUp<1>(sum), Vec::broadcast(law.carriedWeights[0]), sum);
+    sum = mulAdd(shiftedUp<2>(sum), Vec::broadcast(law.carriedWeights[1]), sum);
 #if PULVEX_KERNEL_AVX2
-    sum = mulAdd(shiftedUp<4>(sum), Vec::broadcast(law.a4), sum);
+    sum = mulAdd(shiftedUp<4>(sum), Vec::broadcast(law.carriedWeights[3]), sum);
 #endif
     const Vec gains = mulAdd(Vec::load(law.carriedWeights), carried, sum);
     const Vec limited = lesser(greater(gains, Vec::broadcast(-maxGainDb)), Vec::broadcast(maxGainDb));
@@ -86,8 +86,7 @@ void shapeRun(const ShapingRun& run, Followers& followers, const GainLaw& law, f
     const int vectors = (numSamples + Vec::width - 1) / Vec::width;
     const auto inRun = [vectors](int vector) { return vector >= 0 && vector < vectors; };
 
-    EnvelopePair pair { followers.fastEnvelope, followers.slowEnvelope, followers.fastAttack,
-                        followers.slowAttack,   followers.fastRelease,  followers.slowRelease };
+    EnvelopePair pair(followers);
     float envelopes[2 * ShapingRun::maxLength];
     const float* nextPower = run.powers;
     float* nextEnvelopes = envelopes;
@@ -105,18 +104,7 @@ void shapeRun(const ShapingRun& run, Followers& followers, const GainLaw& law, f
         Vec::loadPairs(envelopes + 2 * vector * Vec::width, fast, slow);
         targets = targetGainDb(fast, slow, law);
     };
-    const auto smooth = [&](int vector) {
-        gains = smoothed(targets, carried, law);
-        const int count = numSamples - vector * Vec::width;
-        if (count >= Vec::width)
-        {
-            gainDb = firstLane(carried);
-            return;
-        }
-        float laneValues[Vec::width];
-        gains.store(laneValues);
-        gainDb = laneValues[count - 1];
-    };
+    const auto smooth = [&] { gains = smoothed(targets, carried, law); };
     const auto exponential = [&] { factors = expOf(gains * Vec::broadcast(dbToNaturalExponent)); };
     const auto multiply = [&](int vector) {
         const int first = vector * Vec::width;
@@ -148,7 +136,7 @@ void shapeRun(const ShapingRun& run, Followers& followers, const GainLaw& law, f
             exponential();
         betweenStages();
         if (inRun(round - lead - 1))
-            smooth(round - lead - 1);
+            smooth();
         betweenStages();
         if (inRun(round - lead))
             target(round - lead);
@@ -170,6 +158,11 @@ void shapeRun(const ShapingRun& run, Followers& followers, const GainLaw& law, f
     }
     for (; round < vectors + lead + stages - 1; ++round)
         runStages(round, [] {});
-    pair.store(followers.fastEnvelope, followers.slowEnvelope);
+    pair.store(followers);
+
+    // The gains of the last vector are still at hand: the run's last sample carries over.
+    float lastGains[Vec::width];
+    gains.store(lastGains);
+    gainDb = lastGains[numSamples - 1 - (vectors - 1) * Vec::width];
 }
 } // namespace

@@ -59,7 +59,6 @@ inline Vec lastLaneInEvery(Vec a) noexcept
     const __m256 upperHalves = _mm256_permute2f128_ps(a.v, a.v, 0x11);
     return { _mm256_shuffle_ps(upperHalves, upperHalves, _MM_SHUFFLE(3, 3, 3, 3)) };
 }
-inline float firstLane(Vec a) noexcept { return _mm256_cvtss_f32(a.v); }
 
 struct VecInt
 {
@@ -117,7 +116,6 @@ inline Vec shiftedUp(Vec a) noexcept
     return { _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(a.v), 4 * lanes)) };
 }
 inline Vec lastLaneInEvery(Vec a) noexcept { return { _mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(3, 3, 3, 3)) }; }
-inline float firstLane(Vec a) noexcept { return _mm_cvtss_f32(a.v); }
 
 struct VecInt
 {

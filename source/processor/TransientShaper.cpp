@@ -16,12 +16,11 @@ float powerDb(float power) noexcept
 
 void followOnly(const float* powers, int numSamples, Followers& followers) noexcept
 {
-    EnvelopePair pair { followers.fastEnvelope, followers.slowEnvelope, followers.fastAttack,
-                        followers.slowAttack,   followers.fastRelease,  followers.slowRelease };
+    EnvelopePair pair(followers);
     float envelopes[2]; // each step's, of which only the state is kept
     for (int i = 0; i < numSamples; ++i)
         pair.follow(powers[i], envelopes);
-    pair.store(followers.fastEnvelope, followers.slowEnvelope);
+    pair.store(followers);
 }
 
 double onePoleCoefficient(float timeMs, float speedFactor, double sampleRate) noexcept

@@ -1,5 +1,6 @@
 #include "processor/VorlanPulvexProcessor.h"
 
+#include "processor/GainLawConstants.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateBlob.h"
 #include "processor/TwoStateParameter.h"
@@ -82,7 +83,7 @@ float peakOf(const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 float peakDecibels(float peak) noexcept
 {
     constexpr float minusInfinityDb = -100.0f;
-    constexpr float twentyOverLn10 = 8.685889638f; // 20 log10(x) = this * ln(x)
+    constexpr float twentyOverLn10 = 2.0f * GainLawConstants::tenOverLn10; // 20 log10(x) = this * ln(x)
     return peak > 0.0f ? std::max(minusInfinityDb, twentyOverLn10 * std::log(peak)) : minusInfinityDb;
 }
 
