@@ -380,3 +380,76 @@ TEST_F(EditorTest, PaintsTheWholeWindow)
     EXPECT_GT(titlePixels, 50);
     EXPECT_TRUE(Rendering::isAccentLike(Rendering::pixelAt(image, 51.0f, 38.0f))) << "the emblem";
 }
+
+// A tick repaints only the history view, the meters and the bypass toggle, over pixels that the
+// window's peer may have cleared first. What the window then shows must be what a full drawing of a
+// window opened at that size shows, also after a resize has left the images kept of what never
+// changes (the frame, the view's scales, the VU arc's body) out of date.
+TEST_F(EditorTest, TicksAfterAResizeShowWhatAFreshWindowShows)
+{
+    VorlanPulvexProcessor twin;
+    for (auto* p : { &processor, &twin })
+    {
+        setParameter(*p, ParamIds::attack, 60.0f);
+        setParameter(*p, ParamIds::sustain, -40.0f);
+        p->prepareToPlay(48000.0, 512);
+    }
+    const auto drums = TestSignals::drumLike(48000, 48000.0);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    size_t position = 0;
+    const auto playATick = [&] {
+        for (int block = 0; block < 3; ++block, position += 512)
+            for (auto* p : { &processor, &twin })
+            {
+                buffer.copyFrom(0, 0, drums.data() + position, 512);
+                buffer.copyFrom(1, 0, drums.data() + position, 512);
+                p->processBlock(buffer, midi);
+            }
+    };
+
+    VorlanPulvexEditor resized(processor);
+    resized.setSize(800, 480);
+    juce::Image window(juce::Image::ARGB, 1700, 1000, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(window);
+        resized.paintEntireComponent(g, false);
+    }
+    resized.setSize(1700, 1000);
+    VorlanPulvexEditor fresh(twin);
+    fresh.setSize(1700, 1000);
+
+    juce::RectangleList<int> tickRegions;
+    tickRegions.add(resized.getHistoryView().getBounds());
+    tickRegions.add(resized.getLadderMeter().getBounds());
+    tickRegions.add(resized.getVuArc().getBounds());
+    const auto toggle = childBounds(resized, isA<juce::ToggleButton>);
+    tickRegions.add(toggle);
+
+    for (int tick = 0; tick < 4; ++tick)
+    {
+        playATick();
+        resized.timerCallback();
+        fresh.timerCallback();
+        // As the peer does: the first paint after a resize covers the whole window, and every
+        // region is cleared before it is painted.
+        const auto regions = tick == 0 ? juce::RectangleList<int>(window.getBounds()) : tickRegions;
+        for (const auto& region : regions)
+            window.clear(region);
+        juce::Graphics g(window);
+        g.reduceClipRegion(regions);
+        resized.paintEntireComponent(g, false);
+    }
+    ASSERT_EQ(resized.getHistoryView().getNumFilled(), fresh.getHistoryView().getNumFilled());
+    ASSERT_GT(resized.getHistoryView().getNumFilled(), 0);
+
+    const auto expected = Rendering::render(1700, 1000, juce::Colours::transparentBlack,
+                                            [&](juce::Graphics& g) { fresh.paintEntireComponent(g, false); });
+    Rendering::save(window, "editor-ticks-after-resize");
+    int differing = 0;
+    for (int y = 0; y < window.getHeight(); ++y)
+        for (int x = 0; x < window.getWidth(); ++x)
+            if (! toggle.contains(x, y)) // its dot pulses with the time
+                differing += window.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}

@@ -106,19 +106,7 @@ void PulvexView::paintScales(juce::Graphics& g)
 
 void PulvexView::paint(juce::Graphics& g)
 {
-    // Over the window's own pixels the image is opaque, and an opaque image is copied rather than blended.
-    auto* parent = getParentComponent();
-    scalesCache.paint(g, getLocalBounds(), parent != nullptr ? juce::Image::RGB : juce::Image::ARGB,
-                      [this, parent](juce::Graphics& scales) {
-                          if (parent != nullptr)
-                          {
-                              // The parent's own drawing (not its children, this view among them) behind this area.
-                              const juce::Graphics::ScopedSaveState behind(scales);
-                              scales.setOrigin(-getPosition());
-                              parent->paint(scales);
-                          }
-                          paintScales(scales);
-                      });
+    scalesCache.paintOverParent(*this, g, [this](juce::Graphics& scales) { paintScales(scales); });
 
     const Geometry at(static_cast<float>(getWidth()), static_cast<float>(getHeight()));
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // A drawing that does not change at a given size, kept as an image at the display's own pixel
 // density (so that copying it is as sharp as drawing it) and copied on each repaint.
@@ -33,6 +33,25 @@ public:
             g.drawImageAt(image, 0, 0);
         else
             g.drawImage(image, area.toFloat());
+    }
+
+    // The same over a component's whole area. With a parent, the image first takes the parent's own
+    // drawing behind the component (not its children), so that it covers the area and the component
+    // can be opaque; over the window's own pixels an opaque image is copied rather than blended.
+    template <typename Draw>
+    void paintOverParent(juce::Component& component, juce::Graphics& g, Draw&& draw)
+    {
+        auto* parent = component.getParentComponent();
+        paint(g, component.getLocalBounds(), parent != nullptr ? juce::Image::RGB : juce::Image::ARGB,
+              [&component, parent, &draw](juce::Graphics& layer) {
+                  if (parent != nullptr)
+                  {
+                      const juce::Graphics::ScopedSaveState behind(layer);
+                      layer.setOrigin(-component.getPosition());
+                      parent->paint(layer);
+                  }
+                  draw(layer);
+              });
     }
 
     // The next paint draws the image again.
