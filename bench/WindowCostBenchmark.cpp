@@ -4,6 +4,11 @@
 // PULVEX_WINDOW_SECONDS (10 by default). The process's CPU time outside the audio thread is reported
 // as a percentage of one core ("outside_audio_pct"); for the window sizes, also the same less the
 // run with no window ("window_pct"): what the open window adds.
+//
+// Beside it, the floor under any drawing of the history view: a plain window of the same size in
+// which only an opaque component at the view's place repaints on each 33 ms tick and fills itself
+// with one colour ("oneFillWindow"). JUCE's Linux peer clears each repainted region, then sends it
+// to the display; no drawing of the view can cost less than that one fill.
 
 #include "BareXDisplay.h"
 #include "HostedPlugin.h"
@@ -38,6 +43,44 @@ double threadCpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1.0e-9;
 }
 
+// A window whose one live part fills itself on each tick, as the history view's least possible work.
+class OneFillWindow : public juce::Component, private juce::Timer
+{
+public:
+    explicit OneFillWindow(juce::Rectangle<int> viewArea)
+    {
+        view.setOpaque(true);
+        view.setBounds(viewArea);
+        addAndMakeVisible(view);
+        startTimer(33);
+    }
+
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF1A1D26)); }
+
+private:
+    struct Fill : juce::Component
+    {
+        void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF0B0D12)); }
+    } view;
+
+    void timerCallback() override { view.repaint(); }
+};
+
+// Where the editor's layout puts the history view at each window size of the measure.
+juce::Rectangle<int> historyViewArea(int width)
+{
+    return width <= 800 ? juce::Rectangle<int>(30, 88, 282, 358)
+           : width <= 960 ? juce::Rectangle<int>(30, 88, 442, 418)
+                          : juce::Rectangle<int>(30, 88, 992, 878);
+}
+
+enum class Window
+{
+    none,
+    plugin,
+    oneFill
+};
+
 double measureSeconds()
 {
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable("PULVEX_WINDOW_SECONDS", "10");
@@ -46,7 +89,7 @@ double measureSeconds()
 
 // Plays audio at real-time pace for the measuring time, with the window open at the given size (or
 // none), and returns the process's CPU time outside the audio thread as a percentage of one core.
-double cpuOutsideAudioPercent(int width, int height)
+double cpuOutsideAudioPercent(Window kind, int width, int height)
 {
     auto plugin = HostedPlugin::load(HostedPlugin::Format::vst3, rate, blockSize);
     if (plugin == nullptr)
@@ -56,12 +99,17 @@ double cpuOutsideAudioPercent(int width, int height)
     plugin->prepareToPlay(rate, blockSize);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    if (width > 0)
+    std::unique_ptr<OneFillWindow> reference;
+    juce::Component* window = nullptr;
+    if (kind == Window::plugin)
+        window = (editor = std::unique_ptr<juce::AudioProcessorEditor>(plugin->createEditorIfNeeded())).get();
+    else if (kind == Window::oneFill)
+        window = (reference = std::make_unique<OneFillWindow>(historyViewArea(width))).get();
+    if (window != nullptr)
     {
-        editor.reset(plugin->createEditorIfNeeded());
-        editor->addToDesktop(0);
-        editor->setVisible(true);
-        editor->setSize(width, height);
+        window->addToDesktop(0);
+        window->setVisible(true);
+        window->setSize(width, height);
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil(500); // let the window settle
 
@@ -95,18 +143,17 @@ double cpuOutsideAudioPercent(int width, int height)
     const double outside = processCpuSeconds() - start - audioCpu;
 
     if (editor != nullptr)
-    {
         plugin->editorBeingDeleted(editor.get());
-        editor.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
-    }
+    editor.reset();
+    reference.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     plugin->releaseResources();
     return 100.0 * outside / wall;
 }
 
 double noWindowPercent()
 {
-    static const double baseline = cpuOutsideAudioPercent(0, 0);
+    static const double baseline = cpuOutsideAudioPercent(Window::none, 0, 0);
     return baseline;
 }
 
@@ -116,15 +163,25 @@ void noWindow(benchmark::State& state)
         state.counters["outside_audio_pct"] = noWindowPercent();
 }
 
-void openWindow(benchmark::State& state)
+void measureWindow(benchmark::State& state, Window kind)
 {
     const double baseline = noWindowPercent();
     for (auto _ : state)
     {
-        const double percent = cpuOutsideAudioPercent(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        const double percent = cpuOutsideAudioPercent(kind, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         state.counters["outside_audio_pct"] = percent;
         state.counters["window_pct"] = percent - baseline;
     }
+}
+
+void openWindow(benchmark::State& state)
+{
+    measureWindow(state, Window::plugin);
+}
+
+void oneFillWindow(benchmark::State& state)
+{
+    measureWindow(state, Window::oneFill);
 }
 
 struct DisplayCheck
@@ -135,4 +192,6 @@ struct DisplayCheck
 
 BENCHMARK(noWindow)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(openWindow)->ArgNames({ "w", "h" })->Args({ 800, 480 })->Args({ 960, 540 })->Args({ 1700, 1000 })
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(oneFillWindow)->ArgNames({ "w", "h" })->Args({ 800, 480 })->Args({ 960, 540 })->Args({ 1700, 1000 })
     ->Iterations(1)->Unit(benchmark::kSecond);
