@@ -21,7 +21,9 @@ public:
 
         if (image.getWidth() != width || image.getHeight() != height || image.getFormat() != format)
         {
-            image = juce::Image(format, width, height, true, juce::SoftwareImageType());
+            // The platform's own image type: a renderer that draws on the graphics card (Direct2D
+            // in JUCE 8) then keeps it there, instead of converting and uploading it on each copy.
+            image = juce::Image(format, width, height, true, juce::NativeImageType());
             juce::Graphics drawing(image);
             drawing.addTransform(juce::AffineTransform::scale(static_cast<float>(width) / static_cast<float>(area.getWidth()),
                                                               static_cast<float>(height) / static_cast<float>(area.getHeight())));
