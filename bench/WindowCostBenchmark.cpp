@@ -102,9 +102,15 @@ double cpuOutsideAudioPercent(Window kind, int width, int height)
     std::unique_ptr<OneFillWindow> reference;
     juce::Component* window = nullptr;
     if (kind == Window::plugin)
-        window = (editor = std::unique_ptr<juce::AudioProcessorEditor>(plugin->createEditorIfNeeded())).get();
+    {
+        editor.reset(plugin->createEditorIfNeeded());
+        window = editor.get();
+    }
     else if (kind == Window::oneFill)
-        window = (reference = std::make_unique<OneFillWindow>(historyViewArea(width))).get();
+    {
+        reference = std::make_unique<OneFillWindow>(historyViewArea(width));
+        window = reference.get();
+    }
     if (window != nullptr)
     {
         window->addToDesktop(0);
