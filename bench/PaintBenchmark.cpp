@@ -14,6 +14,7 @@
 #include "support/ProcessorFixtures.h"
 #include "support/TemporaryHome.h"
 #include "support/TestSignals.h"
+#include "support/WindowPicture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,11 +93,7 @@ void editorTick(benchmark::State& state)
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     editor.setSize(width, height);
 
-    juce::RectangleList<int> dirty;
-    for (auto* child : editor.getChildren())
-        if (child == &editor.getHistoryView() || child == &editor.getLadderMeter() || child == &editor.getVuArc()
-            || dynamic_cast<juce::ToggleButton*>(child) != nullptr)
-            dirty.add(child->getBounds());
+    const auto dirty = WindowPicture::tickRegions(editor);
 
     juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     {

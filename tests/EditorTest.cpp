@@ -6,6 +6,7 @@
 #include "support/Rendering.h"
 #include "support/TemporaryHome.h"
 #include "support/TestSignals.h"
+#include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -419,12 +420,8 @@ TEST_F(EditorTest, TicksAfterAResizeShowWhatAFreshWindowShows)
     VorlanPulvexEditor fresh(twin);
     fresh.setSize(1700, 1000);
 
-    juce::RectangleList<int> tickRegions;
-    tickRegions.add(resized.getHistoryView().getBounds());
-    tickRegions.add(resized.getLadderMeter().getBounds());
-    tickRegions.add(resized.getVuArc().getBounds());
+    const auto tickRegions = WindowPicture::tickRegions(resized);
     const auto toggle = childBounds(resized, isA<juce::ToggleButton>);
-    tickRegions.add(toggle);
 
     for (int tick = 0; tick < 4; ++tick)
     {

@@ -64,4 +64,13 @@ juce::String nameOf(const Settings& settings)
 {
     return "pulvex-" + juce::String(settings.width) + "x" + juce::String(settings.height) + (settings.spanish ? "-es" : "-en");
 }
+juce::RectangleList<int> tickRegions(VorlanPulvexEditor& editor)
+{
+    juce::RectangleList<int> regions;
+    for (auto* child : editor.getChildren())
+        if (child == &editor.getHistoryView() || child == &editor.getLadderMeter() || child == &editor.getVuArc()
+            || dynamic_cast<juce::ToggleButton*>(child) != nullptr)
+            regions.add(child->getBounds());
+    return regions;
+}
 } // namespace WindowPicture

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+class VorlanPulvexEditor;
+
 // A picture of the plug-in window of a live processor, after some seconds of the drum-like test
 // signal with the window's timer ticking as it would, drawn the way the window draws itself.
 namespace WindowPicture
@@ -21,4 +23,8 @@ juce::Image render(const Settings& settings);
 
 // The name a picture of these settings goes by: "pulvex-960x540-en".
 juce::String nameOf(const Settings& settings);
+
+// What one tick of the window's timer marks for repainting: the history view, both meters and the
+// bypass toggle.
+juce::RectangleList<int> tickRegions(VorlanPulvexEditor& editor);
 } // namespace WindowPicture
