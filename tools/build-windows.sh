@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows x64 bundle with MinGW-w64 and, with "test", runs the unit and host-level
-# tests against it under Wine. Debian's JUCE 7 comes without zlib, libpng and libjpeg, and Debian has
-# no MinGW builds of the last two, so they are built first from Debian's own source packages.
+# Cross-builds the Windows x64 bundle and renderer with MinGW-w64 and, with "test", runs the unit and
+# host-level tests against them under Wine. Debian's JUCE 7 comes without zlib, libpng, libjpeg and
+# libFLAC, and Debian has no MinGW builds of the last three, so they are built first from Debian's
+# own source packages.
 # Usage: tools/build-windows.sh [test]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,8 +28,8 @@ if [ "${1:-}" = "test" ]; then
     fi
 fi
 
-# --- libpng and libjpeg-turbo for the target, from Debian's source packages ----------------------
-build_image_libraries() {
+# --- libpng, libjpeg-turbo and libFLAC for the target, from Debian's source packages -------------
+enable_source_packages() {
     if ! grep -rqs -e '^deb-src' -e '^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
         echo "Adding Debian source package entries next to the existing ones"
         # The release's own archive only: the security archive keeps no source packages here.
@@ -42,27 +43,35 @@ build_image_libraries() {
         fi
         "${as_root[@]}" apt-get update -qq
     fi
+}
 
-    rm -rf "$sources"
-    mkdir -p "$sources"
-    local release
+# Unpacks a source package of this Debian release into its own folder, and prints that folder.
+unpack_source_package() {
+    local package="$1" release
     release="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-    (cd "$sources" && apt-get source -qq "libpng1.6/$release" "libjpeg-turbo/$release" >/dev/null)
+    rm -rf "${sources:?}/$package"
+    mkdir -p "$sources/$package"
+    (cd "$sources/$package" && apt-get source -qq "$package/$release" >/dev/null)
+    find "$sources/$package" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+# Configures, builds and installs a CMake project for the target into the prefix, quietly.
+build_for_target() {
+    local source="$1" build="$2"
+    shift 2
+    cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+          -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$deps" "$@" >/dev/null
+    cmake --build "$build" -j "$jobs" >/dev/null
+    cmake --install "$build" >/dev/null
+}
+
+build_image_libraries() {
     local png jpeg
-    png="$(find "$sources" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n 1)"
-    jpeg="$(find "$sources" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)"
-
-    cmake -S "$png" -B "$sources/png-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-          -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$deps" \
-          -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF >/dev/null
-    cmake --build "$sources/png-build" -j "$jobs" >/dev/null
-    cmake --install "$sources/png-build" >/dev/null
-
-    cmake -S "$jpeg" -B "$sources/jpeg-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-          -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$deps" \
-          -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF >/dev/null
-    cmake --build "$sources/jpeg-build" -j "$jobs" >/dev/null
-    cmake --install "$sources/jpeg-build" >/dev/null
+    png="$(unpack_source_package libpng1.6)"
+    jpeg="$(unpack_source_package libjpeg-turbo)"
+    build_for_target "$png" "$sources/png-build" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+    build_for_target "$jpeg" "$sources/jpeg-build" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+                     -DWITH_TURBOJPEG=OFF
 
     # JUCE's JPEG loader needs the library's internal header, and declares 'boolean' the way the
     # Windows headers do, so the typedef must not depend on which of the two came first.
@@ -72,8 +81,22 @@ build_image_libraries() {
     touch "$deps/.complete"
 }
 
+# The renderer reads and writes FLAC on Windows too: the C library alone, static.
+build_flac() {
+    local flac
+    flac="$(unpack_source_package flac)"
+    build_for_target "$flac" "$sources/flac-build" -DBUILD_SHARED_LIBS=OFF -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF \
+                     -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=OFF
+}
+
+if [ ! -f "$deps/.complete" ] || [ ! -f "$deps/lib/libFLAC.a" ]; then
+    enable_source_packages
+fi
 if [ ! -f "$deps/.complete" ]; then
     build_image_libraries
+fi
+if [ ! -f "$deps/lib/libFLAC.a" ]; then
+    build_flac
 fi
 
 # --- the plug-in, and with "test" the test programs ----------------------------------------------
@@ -90,6 +113,7 @@ cmake -S "$root" -B "$build/project" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 trap 'wineserver -k 2>/dev/null || true' EXIT # no Wine process outlives the run
 cmake --build "$build/project" -j "$jobs"
 echo "Windows bundle: $build/project/source/Pulvex_artefacts/Release/VST3/VorlanLabs Pulvex.vst3"
+echo "Windows renderer: $build/project/tools/pulvex-render/pulvex-render.exe"
 
 if [ "$with_tests" = ON ]; then
     "$root/tools/check-test-timeouts.py" "$build/project"

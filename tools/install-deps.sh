@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with "test", testing) needs, where missing.
-# Usage: tools/install-deps.sh [build] [test] [windows] (build alone when none is named)
+# Usage: tools/install-deps.sh [build] [test] [windows] [release] (build alone when none is named)
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source libflac-dev
@@ -11,6 +11,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/clang-version.sh"
 # sordi's sord_validate), jalv on a JACK server and Ardour are the real hosts the tests use.
 test_packages=(libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libclang-rt-$PULVEX_CLANG_VERSION-dev" xvfb xauth
                calf-plugins mda-lv2 swh-lv2 lv2-dev sordi jalv jackd2 ardour)
+# Release artefacts: the Windows installer compiler, Debian's packaging and checking tools, and the
+# manual page writer.
+release_packages=(nsis dpkg-dev lintian help2man binutils gzip python3)
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev googletest
                   wine wine64 xvfb xauth)
 
@@ -20,7 +23,8 @@ for kind in "${@:-build}"; do
         build) ;;
         test) packages+=("${test_packages[@]}") ;;
         windows) packages+=("${windows_packages[@]}") ;;
-        *) echo "usage: $0 [build] [test] [windows]" >&2; exit 2 ;;
+        release) packages+=("${release_packages[@]}") ;;
+        *) echo "usage: $0 [build] [test] [windows] [release]" >&2; exit 2 ;;
     esac
 done
 

@@ -6,9 +6,13 @@
 #      and windows opened and closed while audio runs;
 #   3. AddressSanitizer + UndefinedBehaviorSanitizer build (clang): the whole suite again, and each
 #      fuzzer for PULVEX_FUZZ_SECONDS (default 60);
-#   4. Windows x64 cross build: the module checked as Windows sees it, and the unit and host-level
-#      tests run under Wine. It runs beside stages 2 and 3, so that each fills the other's gaps
-#      (configuring, linking, single-threaded test runs, Wine starting); its log follows theirs.
+#   4. Windows x64 cross build: the module checked as Windows sees it, and the unit, renderer and
+#      host-level tests run under Wine. It runs beside stages 2 and 3, so that each fills the other's
+#      gaps (configuring, linking, single-threaded test runs, Wine starting); its log follows theirs.
+#   5. Release packages, right after stage 4 and beside stages 2 and 3 too: the release command packs
+#      what stages 1 and 4 built, the Debian package and tarball are checked (lintian, contents,
+#      the unpacked plug-ins in the host-level tests), and the Windows installer is installed,
+#      checked, installed again and removed under Wine.
 # Every stage reports how long it took; the last lines sum the stages up with their results.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,7 +26,7 @@ source "$root/tools/clang-version.sh"
 # window tests open real windows, so the run gets a virtual display when there is none.
 if [ -z "${DISPLAY:-}" ]; then
     started=$SECONDS
-    "$root/tools/install-deps.sh" test windows
+    "$root/tools/install-deps.sh" test windows release
     export PULVEX_DEPENDENCIES_SECONDS=$((SECONDS - started))
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
@@ -34,6 +38,8 @@ run_started=$SECONDS
 windows_pid=""
 windows_log="$builds/windows-stage.log"
 windows_result="$builds/windows-stage.result"
+packages_log="$builds/packages-stage.log"
+packages_result="$builds/packages-stage.result"
 
 begin_stage() {
     stage_name="$1"
@@ -55,7 +61,7 @@ print_summary() {
     fi
     if [ -n "$windows_pid" ] && kill -0 "$windows_pid" 2>/dev/null; then
         kill -- "-$windows_pid" 2>/dev/null || kill "$windows_pid" 2>/dev/null || true
-        summary+=("$(printf '  %-58s stopped' "Windows x64 build, tests under Wine")")
+        summary+=("$(printf '  %-58s stopped' "Windows x64 build and release packages")")
     fi
     local total=$((SECONDS - run_started + ${PULVEX_DEPENDENCIES_SECONDS:-0}))
     echo
@@ -70,7 +76,7 @@ if [ -n "${PULVEX_DEPENDENCIES_SECONDS:-}" ]; then
     summary+=("$(printf '  %-58s passed  %4d s' "Packages" "$PULVEX_DEPENDENCIES_SECONDS")")
 else
     begin_stage "Packages"
-    "$root/tools/install-deps.sh" test windows
+    "$root/tools/install-deps.sh" test windows release
     end_stage
 fi
 
@@ -81,20 +87,33 @@ cmake --build "$builds/test" -j "$jobs"
 ctest --test-dir "$builds/test" --output-on-failure -j "$jobs"
 end_stage
 
-# The Windows stage in the background, in a process group of its own (so that it can be stopped
-# whole), writing its log and, when done, its result and time.
+# The Windows and release package stages in the background, one after the other, in a process
+# group of their own (so that they can be stopped whole), each writing its log and, when done, its
+# result and time.
+check_release_packages() {
+    local artefacts="$builds/release-check"
+    "$root/tools/make-release.sh" --linux-build "$builds/test" --windows-build "$builds/windows/project" \
+                                  --out "$artefacts" &&
+        "$root/tools/check-linux-packages.sh" "$artefacts" "$builds/test" &&
+        "$root/tools/check-windows-installer.sh" "$artefacts" "$builds/windows/project"
+}
 mkdir -p "$builds"
-rm -f "$windows_result"
+rm -f "$windows_result" "$packages_result"
 set -m
 (
     started=$SECONDS
     status=0
     "$root/tools/build-windows.sh" test > "$windows_log" 2>&1 || status=$?
     echo "$status $((SECONDS - started))" > "$windows_result"
+    [ "$status" -eq 0 ] || exit 0
+    started=$SECONDS
+    check_release_packages > "$packages_log" 2>&1 || status=$?
+    echo "$status $((SECONDS - started))" > "$packages_result"
 ) &
 windows_pid=$!
 set +m
-echo "== Windows x64 build, tests under Wine: started beside the sanitizer stages (log: $windows_log)"
+echo "== Windows x64 build, tests under Wine, then the release packages: started beside the sanitizer stages"
+echo "   (logs: $windows_log, $packages_log)"
 
 begin_stage "ThreadSanitizer build and threaded tests"
 cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULVEX_SANITIZE=thread \
@@ -118,14 +137,22 @@ ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir "$builds/asan" --output-on-failure -j "$jobs"
 end_stage
 
-echo "== Windows x64 build, tests under Wine: waiting for it to finish"
+echo "== Windows x64 build and release packages: waiting for them to finish"
 wait "$windows_pid" || true
 windows_pid=""
-cat "$windows_log"
-read -r windows_status windows_seconds < "$windows_result" || { windows_status=1; windows_seconds=0; }
-if [ "$windows_status" -eq 0 ]; then
-    summary+=("$(printf '  %-58s passed  %4d s (beside stages 2 and 3)' "Windows x64 build, tests under Wine" "$windows_seconds")")
-else
-    summary+=("$(printf '  %-58s FAILED  %4d s (beside stages 2 and 3)' "Windows x64 build, tests under Wine" "$windows_seconds")")
-    exit "$windows_status"
-fi
+# background_result NAME LOG RESULT: prints the stage's log and adds its line to the summary; fails
+# the run when the stage failed or never ran.
+background_result() {
+    local name="$1" log="$2" result="$3" status seconds
+    echo "== $name"
+    [ -f "$log" ] && cat "$log"
+    read -r status seconds < "$result" 2>/dev/null || { status=1; seconds=0; }
+    if [ "$status" -eq 0 ]; then
+        summary+=("$(printf '  %-58s passed  %4d s (beside stages 2 and 3)' "$name" "$seconds")")
+    else
+        summary+=("$(printf '  %-58s FAILED  %4d s (beside stages 2 and 3)' "$name" "$seconds")")
+        exit "$status"
+    fi
+}
+background_result "Windows x64 build, tests under Wine" "$windows_log" "$windows_result"
+background_result "Release packages: made, checked, installed under Wine" "$packages_log" "$packages_result"

@@ -5,13 +5,14 @@
 
 namespace HostedPlugin
 {
-namespace
-{
 juce::File fromEnvironmentOr(const char* variable, const char* builtPath)
 {
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable(variable, {});
     return juce::File(fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String(builtPath));
 }
+
+namespace
+{
 
 #if PULVEX_HOSTS_LV2
 // A home folder whose ~/.lv2 holds the build's bundle alone, for as long as the program runs (the

@@ -20,6 +20,10 @@ enum class Format
 std::vector<Format> formats();
 const char* nameOf(Format format);
 
+// The file this build made at builtPath, unless the environment variable names another one (the same
+// file from an installed package, say).
+juce::File fromEnvironmentOr(const char* variable, const char* builtPath);
+
 // The bundle this build made, unless PULVEX_VST3_BUNDLE or PULVEX_LV2_BUNDLE in the environment
 // names another one.
 juce::File bundle(Format format = Format::vst3);

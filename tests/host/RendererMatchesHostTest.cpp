@@ -33,7 +33,7 @@ TEST(RendererAndHost, ShapeAFileTheSameWay)
     }
 
     juce::ChildProcess renderer;
-    ASSERT_TRUE(renderer.start(juce::StringArray { PULVEX_RENDERER, input.getFullPathName(), "-o",
+    ASSERT_TRUE(renderer.start(juce::StringArray { HostedPlugin::fromEnvironmentOr("PULVEX_RENDERER", PULVEX_RENDERER).getFullPathName(), input.getFullPathName(), "-o",
                                                    folder.getFile().getChildFile("out").getFullPathName(), "--attack", "-40",
                                                    "--sustain", "65", "--speed", "20", "--output", "-3.5", "--block",
                                                    juce::String(blockSize) }));

@@ -4,6 +4,7 @@
 #include "HostedPlugin.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/vsttypes.h>
 
@@ -127,4 +128,34 @@ TEST(Vst3Factory, ClassesCarryTheirIdsCategoriesAndVersions)
     EXPECT_EQ(std::memcmp(processor.cid, bytes, 16), 0);
 #endif
     factory2->release();
+}
+
+// Hosts show a bundle's snapshot pictures in their plug-in browsers when the files are named after
+// the processor's class ID, as the SDK writes it (32 hexadecimal digits, the same on every platform).
+// A bundle from a package carries them, and so does one built where the window is drawn at build time.
+TEST(Vst3Factory, SnapshotsAreNamedAfterTheProcessorClass)
+{
+#if ! PULVEX_BUNDLE_HAS_SNAPSHOTS
+    if (juce::SystemStats::getEnvironmentVariable("PULVEX_VST3_BUNDLE", {}).isEmpty())
+        GTEST_SKIP() << "this build draws no snapshots (a cross or sanitizer build); its packages add them";
+#endif
+    LoadedModule module;
+    ASSERT_NE(module.factory, nullptr);
+    PClassInfo processor {};
+    ASSERT_EQ(module.factory->getClassInfo(0, &processor), kResultOk);
+    const TUID processorId = INLINE_UID(0xABCDEF01, 0x9182FAEB, manufacturerCode, pluginCode);
+    ASSERT_TRUE(sameId(processor.cid, processorId));
+
+    const auto classId = juce::String::formatted("%08X%08X%08X%08X", 0xABCDEF01u, 0x9182FAEBu, manufacturerCode, pluginCode);
+    const auto folder = HostedPlugin::bundle().getChildFile("Contents/Resources/Snapshots");
+    for (const auto& suffix : { "_snapshot.png", "_snapshot_2.0x.png" })
+    {
+        SCOPED_TRACE(suffix);
+        const auto picture = juce::ImageFileFormat::loadFrom(folder.getChildFile(classId + suffix));
+        ASSERT_TRUE(picture.isValid());
+        // The window opens at 960 x 540; the second picture has twice the pixels each way.
+        const int scale = juce::String(suffix).contains("2.0x") ? 2 : 1;
+        EXPECT_EQ(picture.getWidth(), 960 * scale);
+        EXPECT_EQ(picture.getHeight(), 540 * scale);
+    }
 }

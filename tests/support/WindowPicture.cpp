@@ -54,8 +54,10 @@ juce::Image render(const Settings& settings)
     }
     editor.timerCallback();
 
-    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image(juce::Image::ARGB, juce::roundToInt(static_cast<float>(editor.getWidth()) * settings.scale),
+                      juce::roundToInt(static_cast<float>(editor.getHeight()) * settings.scale), true, juce::SoftwareImageType());
     juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(settings.scale));
     editor.paintEntireComponent(g, false);
     return image;
 }

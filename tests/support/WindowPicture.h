@@ -15,6 +15,7 @@ struct Settings
     double seconds = 3.0;
     float attack = 60.0f, sustain = -30.0f, speed = 50.0f, trim = 0.0f;
     bool bypass = false;
+    float scale = 1.0f; // pixels per point: 2 draws the window as a display of twice the density shows it
 };
 
 // The window's language comes from a suite settings file in a temporary home folder (where the

@@ -32,6 +32,11 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.add(juce::String::fromUTF8(argv[i]));
 
+    if (arguments.contains("--version"))
+    {
+        std::printf("pulvex-render (%s) %s\n", JucePlugin_Name, JucePlugin_VersionString);
+        return 0;
+    }
     if (arguments.isEmpty() || arguments.contains("--help") || arguments.contains("-h"))
     {
         std::fputs(RenderOptionsParser::usage().toRawUTF8(), arguments.isEmpty() ? stderr : stdout);

@@ -59,7 +59,8 @@ juce::String usage()
            "  --float            write 32-bit float (FLAC inputs then become WAV files)\n"
            "  --block N          samples per block, as a host would hand them over (1 to 65536; 512)\n"
            "  --jobs N           files shaped at once (default: one per core)\n"
-           "  --plot PATH        a picture of level and gain: a PNG file for one input, a folder for several\n";
+           "  --plot PATH        a picture of level and gain: a PNG file for one input, a folder for several\n"
+           "  --version          print the product's name and version\n";
 }
 
 Result parse(const juce::StringArray& arguments, const juce::File& workingFolder)

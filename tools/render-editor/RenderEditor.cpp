@@ -1,7 +1,7 @@
 // Renders the plug-in window of a live processor to a PNG, after a few seconds of a drum-like test
 // signal, for screenshots and for looking at the layout at any size and in either language.
 //
-// Usage: pulvex_render_editor OUTPUT.png [--size WxH] [--language en|es] [--seconds S]
+// Usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]
 //                             [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass]
 
 #include "support/WindowPicture.h"
@@ -16,7 +16,7 @@ namespace
 {
 int usage()
 {
-    std::fprintf(stderr, "usage: pulvex_render_editor OUTPUT.png [--size WxH] [--language en|es] [--seconds S]\n"
+    std::fprintf(stderr, "usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]\n"
                          "       [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass]\n");
     return 2;
 }
@@ -34,6 +34,9 @@ int main(int argc, char** argv)
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
         if (option == "--size" && hasValue && std::sscanf(argv[++i], "%dx%d", &settings.width, &settings.height) == 2)
+            continue;
+        if (option == "--scale" && hasValue && std::sscanf(argv[++i], "%f", &settings.scale) == 1 && settings.scale >= 0.25f
+            && settings.scale <= 4.0f)
             continue;
         if (option == "--language" && hasValue)
             settings.spanish = std::string(argv[++i]) == "es";

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Checks the Linux release artefacts as a user gets them:
+#   - lintian finds no error in the Debian package (its warnings are printed);
+#   - the package holds what belongs where (the plug-ins in /usr/lib/vst3 and /usr/lib/lv2 with the
+#     VST3 snapshots, the renderer in /usr/bin with its manual page, copyright and changelog) and
+#     nothing outside /usr;
+#   - unpacked into a folder of its own, its VST3 and LV2 load and shape audio in the host-level
+#     tests, and its renderer shapes a file as the plug-in does;
+#   - the tarball holds the same files, and its install.sh installs them for one user.
+# Usage: tools/check-linux-packages.sh ARTEFACTS_DIR BUILD_DIR
+#   BUILD_DIR: the Linux Release build whose host-level test program loads the unpacked plug-ins
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 ARTEFACTS_DIR BUILD_DIR" >&2; exit 2; }
+artefacts="$(realpath "$1")"
+build="$(realpath "$2")"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/tools/release-inputs.sh"
+version="$(release_input "$build" PULVEX_VERSION)"
+product="$(release_input "$build" PULVEX_PRODUCT_NAME)"
+class_id="$(release_input "$build" PULVEX_VST3_PROCESSOR_CLASS_ID)"
+
+deb="$artefacts/pulvex_${version}_amd64.deb"
+tarball="$artefacts/Pulvex-${version}-linux-x86_64.tar.gz"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() { # check DESCRIPTION COMMAND...: runs the command, and counts and names a failure
+    local description="$1"
+    shift
+    if "$@"; then
+        echo "ok: $description"
+    else
+        echo "FAILED: $description"
+        failures=$((failures + 1))
+    fi
+}
+
+echo "== lintian $(basename "$deb")"
+lintian --allow-root --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
+cat "$work/lintian.txt"
+check "lintian reports no error" bash -c '! grep -q "^E: " "$1"' _ "$work/lintian.txt"
+
+echo "== what the package holds"
+dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --contents "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' > "$work/contents.txt"
+vst3="./usr/lib/vst3/$product.vst3"
+lv2="./usr/lib/lv2/$product.lv2"
+for path in "$vst3/Contents/x86_64-linux/$product.so" \
+            "$vst3/Contents/Resources/Snapshots/${class_id}_snapshot.png" \
+            "$vst3/Contents/Resources/Snapshots/${class_id}_snapshot_2.0x.png" \
+            "$lv2/lib$product.so" "$lv2/manifest.ttl" "$lv2/dsp.ttl" "$lv2/ui.ttl" \
+            ./usr/bin/pulvex-render ./usr/share/man/man1/pulvex-render.1.gz \
+            ./usr/share/doc/pulvex/copyright ./usr/share/doc/pulvex/changelog.gz; do
+    check "the package holds ${path#.}" grep -qxF "$path" "$work/contents.txt"
+done
+check "the package holds nothing outside /usr" bash -c '! grep -v -e "^\./$" -e "^\./usr/" "$1"' _ "$work/contents.txt"
+check "the package depends on the libraries it links" bash -c 'dpkg-deb --field "$1" Depends | grep -q libc6' _ "$deb"
+
+echo "== the unpacked package"
+dpkg-deb -x "$deb" "$work/root"
+renderer="$work/root/usr/bin/pulvex-render"
+check "its renderer reports the version" bash -c '[ "$("$1" --version)" = "pulvex-render ($2) $3" ]' _ "$renderer" "$product" "$version"
+check "its manual page renders without warnings" \
+    bash -c '[ -z "$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$1" 2>&1 >/dev/null)" ]' _ "$work/root/usr/share/man/man1/pulvex-render.1.gz"
+check "its plug-ins and renderer work in the host-level tests" \
+    env PULVEX_VST3_BUNDLE="$work/root/${vst3#./}" PULVEX_LV2_BUNDLE="$work/root/${lv2#./}" PULVEX_RENDERER="$renderer" \
+        "$build/tests/host/pulvex_host_tests" --gtest_brief=1 \
+        --gtest_filter='Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*'
+
+echo "== the tarball"
+mkdir -p "$work/tarball"
+tar -xzf "$tarball" -C "$work/tarball"
+unpacked="$work/tarball/Pulvex-${version}-linux-x86_64"
+check "the tarball holds the same files as the package, and install.sh" \
+    bash -c 'diff -r --exclude=install.sh "$1" "$2" && [ -x "$1/install.sh" ]' _ "$unpacked" "$work/root/usr"
+mkdir -p "$work/home"
+check "install.sh installs for one user" env HOME="$work/home" PATH="$PATH" sh "$unpacked/install.sh"
+for path in ".vst3/$product.vst3/Contents/x86_64-linux/$product.so" ".lv2/$product.lv2/manifest.ttl" \
+            .local/bin/pulvex-render .local/share/man/man1/pulvex-render.1.gz; do
+    check "install.sh put ~/$path in place" test -f "$work/home/$path"
+done
+check "the renderer it installed runs" "$work/home/.local/bin/pulvex-render" --version
+
+if [ "$failures" -ne 0 ]; then
+    echo "Linux packages: $failures check(s) failed"
+    exit 1
+fi
+echo "Linux packages: every check passed"

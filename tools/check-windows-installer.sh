@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Checks the Windows release artefacts under Wine, in a fresh 64-bit prefix, as a studio deploying
+# by script would meet them:
+#   - the installer runs silently (/S) and puts the bundle in %CommonProgramFiles%\VST3 (the 64-bit
+#     one), the read me, licences, uninstaller and renderer in the program folder, the renderer's
+#     folder on the system PATH, and an entry in Windows' list of installed programs;
+#   - the installed bundle holds the same bytes as the zip's, and loads and shapes audio from its
+#     installed path in the Windows host-level tests; the renderer runs from the PATH;
+#   - installing again over it replaces the bundle whole (a file an older version left is gone) and
+#     leaves one copy, one PATH entry;
+#   - the uninstaller runs silently and leaves neither its files, its PATH entry nor its registry
+#     key, while a preset the user saved and another plug-in in the VST3 folder stay.
+# Usage: tools/check-windows-installer.sh ARTEFACTS_DIR WINDOWS_BUILD_DIR
+#   WINDOWS_BUILD_DIR: the cross build with tests, whose host-level test program loads the bundle
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 ARTEFACTS_DIR WINDOWS_BUILD_DIR" >&2; exit 2; }
+artefacts="$(realpath "$1")"
+build="$(realpath "$2")"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/tools/release-inputs.sh"
+version="$(release_input "$build" PULVEX_VERSION)"
+product="$(release_input "$build" PULVEX_PRODUCT_NAME)"
+vendor="$(release_input "$build" PULVEX_COMPANY_NAME)"
+class_id="$(release_input "$build" PULVEX_VST3_PROCESSOR_CLASS_ID)"
+short_name="${product#"$vendor "}"
+setup="$artefacts/Pulvex-${version}-windows-x64-setup.exe"
+zip="$artefacts/Pulvex-${version}-windows-x64.zip"
+
+work="$(mktemp -d)"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+failures=0
+check() { # check DESCRIPTION COMMAND...: runs the command, and counts and names a failure
+    local description="$1"
+    shift
+    if "$@"; then
+        echo "ok: $description"
+    else
+        echo "FAILED: $description"
+        failures=$((failures + 1))
+    fi
+}
+
+# Runs a Windows program and waits until every process it started has ended (an uninstaller
+# copies itself elsewhere and runs from there).
+run_windows() {
+    local status=0
+    wine "$@" || status=$?
+    wineserver -w
+    return "$status"
+}
+# A Windows environment variable, and a Windows path as this machine sees it.
+windows_variable() { wine cmd /c "echo %$1%" | tr -d '\r'; }
+unix_path() { winepath -u "$1" | tr -d '\r'; }
+registry_value() { # registry_value KEY NAME: the value's data, or nothing
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//Ip"
+}
+
+wine wineboot --init >/dev/null 2>&1
+wineserver -w
+common_files="$(windows_variable CommonProgramFiles)"
+common_files_32="$(windows_variable 'CommonProgramFiles(x86)')"
+program_files="$(windows_variable ProgramFiles)"
+program_data="$(windows_variable ProgramData)"
+vst3_folder="$(unix_path "$common_files\\VST3")"
+bundle="$vst3_folder/$product.vst3"
+program_folder_windows="$program_files\\$vendor\\$short_name"
+program_folder="$(unix_path "$program_folder_windows")"
+uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
+environment_key="HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\Environment"
+path_entries() { registry_value "$environment_key" Path | tr ';' '\n' | grep -cxiF "$program_folder_windows\\bin" || true; }
+
+# What the user has before installing: a preset saved in the plug-in's preset folder, another plug-in.
+user_preset="$(unix_path "$program_data\\VST3 Presets\\$vendor\\$product")/My Kick.vstpreset"
+other_plugin="$vst3_folder/Another Plug-in.vst3/Contents/x86_64-win/Another Plug-in.vst3"
+mkdir -p "$(dirname "$user_preset")" "$(dirname "$other_plugin")"
+echo "a user's preset" > "$user_preset"
+echo "another maker's plug-in" > "$other_plugin"
+
+echo "== silent install"
+check "the installer runs silently and succeeds" run_windows "$setup" /S
+for file in "$bundle/Contents/x86_64-win/$product.vst3" \
+            "$bundle/Contents/Resources/Snapshots/${class_id}_snapshot.png" \
+            "$bundle/Contents/Resources/Snapshots/${class_id}_snapshot_2.0x.png" \
+            "$program_folder/README.txt" "$program_folder/LICENSE.txt" "$program_folder/ChakraPetch-OFL.txt" \
+            "$program_folder/VT323-OFL.txt" "$program_folder/Uninstall.exe" "$program_folder/bin/pulvex-render.exe"; do
+    check "installed: ${file#"$WINEPREFIX/"}" test -f "$file"
+done
+check "nothing in the 32-bit common files" test ! -e "$(unix_path "$common_files_32\\VST3")/$product.vst3"
+check "listed in installed programs as $product $version by $vendor" \
+    test "$(registry_value "$uninstall_key" DisplayName)|$(registry_value "$uninstall_key" DisplayVersion)|$(registry_value "$uninstall_key" Publisher)" = "$product|$version|$vendor"
+check "the entry gives a size and the uninstaller" \
+    bash -c '[ -n "$1" ] && [ "$1" != 0x0 ] && [ "$2" = "\"$3\\Uninstall.exe\"" ]' _ \
+    "$(registry_value "$uninstall_key" EstimatedSize)" "$(registry_value "$uninstall_key" UninstallString)" "$program_folder_windows"
+check "the renderer's folder is on the system PATH once" test "$(path_entries)" = 1
+check "the renderer runs from the PATH" \
+    bash -c '[ "$(wine cmd /c "pulvex-render --version" | tr -d "\r")" = "pulvex-render ($1) $2" ]' _ "$product" "$version"
+
+mkdir -p "$work/zip"
+python3 -m zipfile -e "$zip" "$work/zip"
+zipped="$work/zip/Pulvex-${version}-windows-x64"
+check "the installed bundle holds the zip's bytes" diff -r "$zipped/$product.vst3" "$bundle"
+check "the installed renderer is the zip's" cmp "$zipped/pulvex-render.exe" "$program_folder/bin/pulvex-render.exe"
+check "the installed bundle and renderer work in the host-level tests" \
+    env PULVEX_VST3_BUNDLE="$common_files\\VST3\\$product.vst3" PULVEX_RENDERER="$program_folder_windows\\bin\\pulvex-render.exe" \
+        wine "$build/tests/host/pulvex_host_tests.exe" --gtest_brief=1 \
+        --gtest_filter='Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*'
+
+echo "== install again over it"
+stale="$bundle/Contents/Resources/left-by-an-older-version.txt"
+echo "stale" > "$stale"
+check "the installer runs again silently" run_windows "$setup" /S
+check "a file an older version left in the bundle is gone" test ! -e "$stale"
+check "the bundle is whole" diff -r "$zipped/$product.vst3" "$bundle"
+check "one copy of the bundle in the VST3 folder" \
+    test "$(find "$vst3_folder" -maxdepth 1 -name "$product*" | wc -l)" = 1
+check "the renderer's folder is still on the PATH once" test "$(path_entries)" = 1
+
+echo "== silent uninstall"
+check "the uninstaller runs silently" run_windows "$program_folder_windows\\Uninstall.exe" /S
+check "the bundle is gone" test ! -e "$bundle"
+check "the program folder is gone, with the vendor's" test ! -e "$(dirname "$program_folder")"
+check "the entry in installed programs is gone" bash -c '! wine reg query "$1" >/dev/null 2>&1' _ "$uninstall_key"
+check "the PATH entry is gone, the rest of PATH kept" \
+    bash -c '[ "$1" = 0 ] && [ -n "$2" ]' _ "$(path_entries)" "$(registry_value "$environment_key" Path)"
+check "the user's preset stays" test -f "$user_preset"
+check "the other plug-in stays" test -f "$other_plugin"
+
+if [ "$failures" -ne 0 ]; then
+    echo "Windows installer: $failures check(s) failed"
+    exit 1
+fi
+echo "Windows installer: every check passed"
