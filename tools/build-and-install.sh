@@ -11,7 +11,7 @@ jobs="$(nproc)"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DPULVEX_BUILD_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --target Pulvex_VST3 Pulvex_LV2 pulvex-render -j "$jobs"
+cmake --build "$build" --target Pulvex_VST3 Pulvex_VST3_Snapshots Pulvex_LV2 pulvex-render -j "$jobs"
 
 install_bundle() {
     local bundle="$1" destination="$2"

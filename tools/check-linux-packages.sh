@@ -10,33 +10,16 @@
 # Usage: tools/check-linux-packages.sh ARTEFACTS_DIR BUILD_DIR
 #   BUILD_DIR: the Linux Release build whose host-level test program loads the unpacked plug-ins
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 ARTEFACTS_DIR BUILD_DIR" >&2; exit 2; }
-artefacts="$(realpath "$1")"
-build="$(realpath "$2")"
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-source "$root/tools/release-inputs.sh"
-version="$(release_input "$build" PULVEX_VERSION)"
-product="$(release_input "$build" PULVEX_PRODUCT_NAME)"
-class_id="$(release_input "$build" PULVEX_VST3_PROCESSOR_CLASS_ID)"
-
-deb="$artefacts/pulvex_${version}_amd64.deb"
-tarball="$artefacts/Pulvex-${version}-linux-x86_64.tar.gz"
+source "$(dirname "${BASH_SOURCE[0]}")/check-helpers.sh"
+release_check_arguments "$@"
+package_name="${short_name,,}"
+deb="$artefacts/${package_name}_${version}_amd64.deb"
+tarball="$artefacts/$short_name-${version}-linux-x86_64.tar.gz"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # check DESCRIPTION COMMAND...: runs the command, and counts and names a failure
-    local description="$1"
-    shift
-    if "$@"; then
-        echo "ok: $description"
-    else
-        echo "FAILED: $description"
-        failures=$((failures + 1))
-    fi
-}
 
 echo "== lintian $(basename "$deb")"
-lintian --allow-root --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
+lintian --allow-root --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
 check "lintian reports no error" bash -c '! grep -q "^E: " "$1"' _ "$work/lintian.txt"
 
@@ -50,7 +33,7 @@ for path in "$vst3/Contents/x86_64-linux/$product.so" \
             "$vst3/Contents/Resources/Snapshots/${class_id}_snapshot_2.0x.png" \
             "$lv2/lib$product.so" "$lv2/manifest.ttl" "$lv2/dsp.ttl" "$lv2/ui.ttl" \
             ./usr/bin/pulvex-render ./usr/share/man/man1/pulvex-render.1.gz \
-            ./usr/share/doc/pulvex/copyright ./usr/share/doc/pulvex/changelog.gz; do
+            "./usr/share/doc/$package_name/copyright" "./usr/share/doc/$package_name/changelog.gz"; do
     check "the package holds ${path#.}" grep -qxF "$path" "$work/contents.txt"
 done
 check "the package holds nothing outside /usr" bash -c '! grep -v -e "^\./$" -e "^\./usr/" "$1"' _ "$work/contents.txt"
@@ -70,7 +53,7 @@ check "its plug-ins and renderer work in the host-level tests" \
 echo "== the tarball"
 mkdir -p "$work/tarball"
 tar -xzf "$tarball" -C "$work/tarball"
-unpacked="$work/tarball/Pulvex-${version}-linux-x86_64"
+unpacked="$work/tarball/$short_name-${version}-linux-x86_64"
 check "the tarball holds the same files as the package, and install.sh" \
     bash -c 'diff -r --exclude=install.sh "$1" "$2" && [ -x "$1/install.sh" ]' _ "$unpacked" "$work/root/usr"
 mkdir -p "$work/home"
@@ -81,8 +64,4 @@ for path in ".vst3/$product.vst3/Contents/x86_64-linux/$product.so" ".lv2/$produ
 done
 check "the renderer it installed runs" "$work/home/.local/bin/pulvex-render" --version
 
-if [ "$failures" -ne 0 ]; then
-    echo "Linux packages: $failures check(s) failed"
-    exit 1
-fi
-echo "Linux packages: every check passed"
+finish_checks "Linux packages"

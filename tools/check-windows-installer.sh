@@ -7,39 +7,20 @@
 #   - the installed bundle holds the same bytes as the zip's, and loads and shapes audio from its
 #     installed path in the Windows host-level tests; the renderer runs from the PATH;
 #   - installing again over it replaces the bundle whole (a file an older version left is gone) and
-#     leaves one copy, one PATH entry;
+#     leaves one copy, one PATH entry; installing again into another folder moves the program's files;
 #   - the uninstaller runs silently and leaves neither its files, its PATH entry nor its registry
 #     key, while a preset the user saved and another plug-in in the VST3 folder stay.
 # Usage: tools/check-windows-installer.sh ARTEFACTS_DIR WINDOWS_BUILD_DIR
 #   WINDOWS_BUILD_DIR: the cross build with tests, whose host-level test program loads the bundle
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 ARTEFACTS_DIR WINDOWS_BUILD_DIR" >&2; exit 2; }
-artefacts="$(realpath "$1")"
-build="$(realpath "$2")"
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-source "$root/tools/release-inputs.sh"
-version="$(release_input "$build" PULVEX_VERSION)"
-product="$(release_input "$build" PULVEX_PRODUCT_NAME)"
-vendor="$(release_input "$build" PULVEX_COMPANY_NAME)"
-class_id="$(release_input "$build" PULVEX_VST3_PROCESSOR_CLASS_ID)"
-short_name="${product#"$vendor "}"
-setup="$artefacts/Pulvex-${version}-windows-x64-setup.exe"
-zip="$artefacts/Pulvex-${version}-windows-x64.zip"
+source "$(dirname "${BASH_SOURCE[0]}")/check-helpers.sh"
+release_check_arguments "$@"
+setup="$artefacts/$short_name-${version}-windows-x64-setup.exe"
+zip="$artefacts/$short_name-${version}-windows-x64.zip"
 
 work="$(mktemp -d)"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-failures=0
-check() { # check DESCRIPTION COMMAND...: runs the command, and counts and names a failure
-    local description="$1"
-    shift
-    if "$@"; then
-        echo "ok: $description"
-    else
-        echo "FAILED: $description"
-        failures=$((failures + 1))
-    fi
-}
 
 # Runs a Windows program and waits until every process it started has ended (an uninstaller
 # copies itself elsewhere and runs from there).
@@ -84,7 +65,7 @@ for file in "$bundle/Contents/x86_64-win/$product.vst3" \
             "$bundle/Contents/Resources/Snapshots/${class_id}_snapshot_2.0x.png" \
             "$program_folder/README.txt" "$program_folder/LICENSE.txt" "$program_folder/ChakraPetch-OFL.txt" \
             "$program_folder/VT323-OFL.txt" "$program_folder/Uninstall.exe" "$program_folder/bin/pulvex-render.exe"; do
-    check "installed: ${file#"$WINEPREFIX/"}" test -f "$file"
+    check "installed: ${file#"$WINEPREFIX/dosdevices/"}" test -f "$file"
 done
 check "nothing in the 32-bit common files" test ! -e "$(unix_path "$common_files_32\\VST3")/$product.vst3"
 check "listed in installed programs as $product $version by $vendor" \
@@ -98,7 +79,7 @@ check "the renderer runs from the PATH" \
 
 mkdir -p "$work/zip"
 python3 -m zipfile -e "$zip" "$work/zip"
-zipped="$work/zip/Pulvex-${version}-windows-x64"
+zipped="$work/zip/$short_name-${version}-windows-x64"
 check "the installed bundle holds the zip's bytes" diff -r "$zipped/$product.vst3" "$bundle"
 check "the installed renderer is the zip's" cmp "$zipped/pulvex-render.exe" "$program_folder/bin/pulvex-render.exe"
 check "the installed bundle and renderer work in the host-level tests" \
@@ -116,18 +97,25 @@ check "one copy of the bundle in the VST3 folder" \
     test "$(find "$vst3_folder" -maxdepth 1 -name "$product*" | wc -l)" = 1
 check "the renderer's folder is still on the PATH once" test "$(path_entries)" = 1
 
+echo "== install again into another program folder"
+# NSIS takes /D unquoted, so this folder has no space in its path.
+moved_windows="$(windows_variable SystemDrive)\\Audio\\$short_name"
+check "the installer runs silently with /D" run_windows "$setup" /S "/D=$moved_windows"
+check "the earlier program folder is gone, with the vendor's" test ! -e "$(dirname "$program_folder")"
+program_folder_windows="$moved_windows"
+program_folder="$(unix_path "$program_folder_windows")"
+check "the program's files are in the new folder" test -f "$program_folder/bin/pulvex-render.exe" -a -f "$program_folder/README.txt"
+check "only the new folder is on the PATH" \
+    bash -c '[ "$1" = 1 ] && ! grep -qi "$2" <<< "$3"' _ "$(path_entries)" "$vendor" "$(registry_value "$environment_key" Path)"
+
 echo "== silent uninstall"
 check "the uninstaller runs silently" run_windows "$program_folder_windows\\Uninstall.exe" /S
 check "the bundle is gone" test ! -e "$bundle"
-check "the program folder is gone, with the vendor's" test ! -e "$(dirname "$program_folder")"
+check "the program folder is gone" test ! -e "$program_folder"
 check "the entry in installed programs is gone" bash -c '! wine reg query "$1" >/dev/null 2>&1' _ "$uninstall_key"
 check "the PATH entry is gone, the rest of PATH kept" \
     bash -c '[ "$1" = 0 ] && [ -n "$2" ]' _ "$(path_entries)" "$(registry_value "$environment_key" Path)"
 check "the user's preset stays" test -f "$user_preset"
 check "the other plug-in stays" test -f "$other_plugin"
 
-if [ "$failures" -ne 0 ]; then
-    echo "Windows installer: $failures check(s) failed"
-    exit 1
-fi
-echo "Windows installer: every check passed"
+finish_checks "Windows installer"

@@ -12,18 +12,7 @@ bundle="$1" product="$2" company="$3" version="$4"
 dll="$bundle/Contents/x86_64-win/$(basename "$bundle")"
 objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres
-failures=0
-
-check() { # description, then a command that must succeed
-    local what="$1"
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check-helpers.sh"
 
 headers="$("$objdump" -p "$dll")"
 resources="$("$windres" -i "$dll" -O rc)"
@@ -45,4 +34,4 @@ for value in "\"CompanyName\", \"$company\"" "\"FileDescription\", \"$product\""
 done
 
 echo "$(stat -c %s "$dll") bytes"
-[ "$failures" -eq 0 ]
+finish_checks "Windows module"

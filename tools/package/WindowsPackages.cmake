@@ -21,7 +21,7 @@ set(CPACK_NSIS_EXECUTABLE "${PULVEX_MAKENSIS}")
 set(CMAKE_MODULE_PATH "${sources}") # CPack takes NSIS.template.in from here
 
 # What the template needs beyond CPack's own values: names, and the lines that install and remove
-# each document (the uninstaller removes exactly these, never the whole folder).
+# each document (the uninstaller removes exactly these from the program folder held in $R9).
 set(CPACK_PULVEX_VST3_BUNDLE_NAME "${vst3_name}")
 set(CPACK_PULVEX_RENDERER_NAME "${renderer_name}")
 set(CPACK_PULVEX_PROGRAM_FOLDER "${PULVEX_COMPANY_NAME}\\${short_name}")
@@ -29,6 +29,7 @@ set(CPACK_PULVEX_NSIS_INSTALL_DOCUMENTS "")
 set(CPACK_PULVEX_NSIS_DELETE_DOCUMENTS "")
 foreach(document IN LISTS documents)
     get_filename_component(name "${document}" NAME)
-    string(APPEND CPACK_PULVEX_NSIS_INSTALL_DOCUMENTS "    File \"\${INST_DIR}\\plugin\\${name}\"\n")
-    string(APPEND CPACK_PULVEX_NSIS_DELETE_DOCUMENTS "    Delete \"$INSTDIR\\${name}\"\n")
+    # Single quotes: CPack's configuration file does not keep double quotes inside a value.
+    string(APPEND CPACK_PULVEX_NSIS_INSTALL_DOCUMENTS "    File '\${INST_DIR}\\plugin\\${name}'\n")
+    string(APPEND CPACK_PULVEX_NSIS_DELETE_DOCUMENTS "    Delete '$R9\\${name}'\n")
 endforeach()
