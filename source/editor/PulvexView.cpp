@@ -140,3 +140,15 @@ void PulvexView::paint(juce::Graphics& g)
                                           std::max(std::abs(y - at.gainMid), 1.0f)));
     }
 }
+
+std::unique_ptr<juce::AccessibilityHandler> PulvexView::createAccessibilityHandler()
+{
+    struct Handler : juce::AccessibilityHandler
+    {
+        explicit Handler(PulvexView& v) : juce::AccessibilityHandler(v, juce::AccessibilityRole::image), view(v) {}
+        juce::String getDescription() const override { return view.getTooltip(); }
+        juce::String getHelp() const override { return {}; } // the description says it
+        PulvexView& view;
+    };
+    return std::make_unique<Handler>(*this);
+}

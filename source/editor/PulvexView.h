@@ -21,6 +21,8 @@ public:
     void pushHistory(const float* levelsDb, const float* gainsDb, int count);
 
     void paint(juce::Graphics&) override;
+    // A picture to a screen reader: its title, and its hover tip as the description of what it shows.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void parentSizeChanged() override;
 
     int getNumFilled() const noexcept { return numFilled; }

@@ -1,5 +1,6 @@
 #include "editor/VorlanLadderMeter.h"
 
+#include "editor/LevelReadout.h"
 #include "editor/Palette.h"
 #include "editor/VorlanLookAndFeel.h"
 
@@ -38,4 +39,9 @@ void VorlanLadderMeter::paint(juce::Graphics& g)
         g.setColour(i < lit ? zone : Palette::textDim.withAlpha(0.15f));
         g.fillRect(bounds.getX(), top, bounds.getWidth(), segmentHeight);
     }
+}
+
+std::unique_ptr<juce::AccessibilityHandler> VorlanLadderMeter::createAccessibilityHandler()
+{
+    return LevelReadout::makeHandler(*this, [this] { return valueDb; });
 }

@@ -11,6 +11,7 @@ public:
     ~VorlanLadderMeter() override;
 
     void paint(juce::Graphics&) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     static constexpr int numSegments = 16;
 

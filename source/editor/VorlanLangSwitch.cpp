@@ -1,9 +1,14 @@
 #include "editor/VorlanLangSwitch.h"
 
 #include "editor/Palette.h"
+#include "editor/SwitchAccessibility.h"
 #include "editor/VorlanLookAndFeel.h"
 
-VorlanLangSwitch::VorlanLangSwitch() : juce::Button("language") {}
+VorlanLangSwitch::VorlanLangSwitch() : juce::Button("language")
+{
+    setWantsKeyboardFocus(true);
+    setMouseClickGrabsKeyboardFocus(false); // see KeyboardFocusRing.h
+}
 
 VorlanLangSwitch::~VorlanLangSwitch() = default;
 
@@ -43,4 +48,33 @@ void VorlanLangSwitch::paintButton(juce::Graphics& g, bool shouldDrawButtonAsHig
 
     g.setColour(Palette::textDim.withAlpha(0.55f));
     g.drawRoundedRectangle(1.0f, 1.0f, std::max(width - 2.0f, 0.0f), std::max(height - 2.0f, 0.0f), 4.0f, 1.0f);
+
+    if (showsFocusRing())
+        VorlanLookAndFeel::drawKeyboardFocusRing(g, getLocalBounds().toFloat(), 4.0f);
+}
+
+bool VorlanLangSwitch::keyPressed(const juce::KeyPress& key)
+{
+    if (! SwitchAccessibility::isActivationKey(key))
+        return false;
+    if (onClick != nullptr)
+        onClick(); // what a click does
+    return true;
+}
+
+void VorlanLangSwitch::focusGained(FocusChangeType cause)
+{
+    focusChanged(*this, true, cause);
+}
+
+void VorlanLangSwitch::focusLost(FocusChangeType cause)
+{
+    focusChanged(*this, false, cause);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> VorlanLangSwitch::createAccessibilityHandler()
+{
+    return SwitchAccessibility::makeHandler(*this, juce::AccessibilityRole::button, [this] {
+        return language == TipLanguage::Spanish ? juce::String::fromUTF8("Espa\xc3\xb1ol") : juce::String("English");
+    });
 }

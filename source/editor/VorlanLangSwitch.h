@@ -1,12 +1,14 @@
 #pragma once
 
+#include "editor/KeyboardFocusRing.h"
 #include "editor/TipLanguage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The two-segment "EN" / "ES" switch in the window's footer; the lit segment shows the language.
-// A click reaches onClick like any button's; the switch itself only displays.
-class VorlanLangSwitch : public juce::Button
+// A click, or Space or Return when it has keyboard focus, reaches onClick like any button's; the
+// switch itself only displays. A screen reader hears the language by its own name.
+class VorlanLangSwitch : public juce::Button, public KeyboardFocusRing
 {
 public:
     VorlanLangSwitch();
@@ -14,6 +16,11 @@ public:
 
     void setLanguage(TipLanguage newLanguage);
     TipLanguage getLanguage() const noexcept { return language; }
+
+    bool keyPressed(const juce::KeyPress&) override;
+    void focusGained(FocusChangeType) override;
+    void focusLost(FocusChangeType) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 protected:
     void paintButton(juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

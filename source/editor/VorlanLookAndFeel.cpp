@@ -1,6 +1,7 @@
 #include "editor/VorlanLookAndFeel.h"
 
 #include "editor/JuceVersionCompat.h"
+#include "editor/KeyboardFocusRing.h"
 #include "editor/Palette.h"
 
 #include <BinaryData.h>
@@ -61,6 +62,13 @@ juce::Font VorlanLookAndFeel::getDisplayFont(float height) const
     return makeFont(typefaceDisplay, height);
 }
 
+void VorlanLookAndFeel::drawKeyboardFocusRing(juce::Graphics& g, juce::Rectangle<float> area, float cornerSize)
+{
+    const float thickness = juce::jlimit(1.5f, 3.0f, std::min(area.getWidth(), area.getHeight()) * 0.02f);
+    g.setColour(accentLight);
+    g.drawRoundedRectangle(area.reduced(0.5f * thickness), cornerSize, thickness);
+}
+
 void VorlanLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                              bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
@@ -102,6 +110,9 @@ void VorlanLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& 
     g.setFont(makeFont(typefaceDisplay, 18.0f));
     g.drawText(on ? "BYPASS" : "REC", juce::Rectangle<float>(x + d + 4.0f, y, std::max(0.0f, w - d - 8.0f), h),
                juce::Justification::centredLeft, true);
+
+    if (KeyboardFocusRing::isShownOn(button))
+        drawKeyboardFocusRing(g, bounds, 4.0f);
 }
 
 void VorlanLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int, int, int,
@@ -183,13 +194,16 @@ void VorlanLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int wi
 
     g.setColour(Palette::bgDeep.withAlpha(0.6f));
     g.drawLine(fx + 2.0f, sliderPos, fx + fw - 2.0f, sliderPos, 1.5f); // grip line
+
+    if (KeyboardFocusRing::isShownOn(slider))
+        drawKeyboardFocusRing(g, slider.getLocalBounds().toFloat(), 4.0f);
 }
 
 // A knob: a scale of 21 ticks, the value arc from the start angle, a shaded body and a glowing
 // pointer. R is half the smaller side of the bounds shrunk by 3 px on every side.
 void VorlanLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height,
                                          float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
-                                         juce::Slider&)
+                                         juce::Slider& slider)
 {
     const float wr = std::max(0.0f, static_cast<float>(width) - 6.0f);
     const float hr = std::max(0.0f, static_cast<float>(height) - 6.0f);
@@ -233,6 +247,11 @@ void VorlanLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int wi
     g.drawLine(cx, cy, tip.x, tip.y, 4.0f);
     g.setGradientFill(juce::ColourGradient(accentLight, cx, cy, accentMid, tip.x, tip.y, false));
     g.drawLine(cx, cy, tip.x, tip.y, 2.0f);
+
+    // Around the scale, within the 3 px margin.
+    if (KeyboardFocusRing::isShownOn(slider))
+        drawKeyboardFocusRing(g, juce::Rectangle<float>(2.0f * radius, 2.0f * radius).withCentre({ cx, cy }).expanded(3.0f),
+                              radius + 3.0f);
 }
 
 juce::TextLayout VorlanLookAndFeel::layoutTooltipText(const juce::String& text, juce::Colour colour)

@@ -23,6 +23,10 @@ public:
 
     juce::Font getDisplayFont(float height) const;
 
+    // The ring around a control that holds focus from the keyboard (see KeyboardFocusRing), inside
+    // area, in the light accent; its width follows the control's size, so it scales with the window.
+    static void drawKeyboardFocusRing(juce::Graphics&, juce::Rectangle<float> area, float cornerSize);
+
     void drawButtonBackground(juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     juce::Font getTextButtonFont(juce::TextButton&, int buttonHeight) override;

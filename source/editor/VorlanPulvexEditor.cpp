@@ -36,9 +36,10 @@ VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
     dogImage = juce::ImageFileFormat::loadFrom(BinaryData::dog_png, BinaryData::dog_pngSize);
 
     addAndMakeVisible(historyView);
-    setupKnob(attackKnob, ParamIds::attack, "ATTACK");
-    setupKnob(sustainKnob, ParamIds::sustain, "SUSTAIN");
-    setupKnob(speedKnob, ParamIds::speed, "SPEED");
+    historyView.setTitle("Level and gain history");
+    setupKnob(attackKnob, ParamIds::attack, "ATTACK", "Attack");
+    setupKnob(sustainKnob, ParamIds::sustain, "SUSTAIN", "Sustain");
+    setupKnob(speedKnob, ParamIds::speed, "SPEED", "Speed");
 
     helpLabel.setJustificationType(juce::Justification::topLeft);
     helpLabel.setColour(juce::Label::textColourId, Palette::textDim);
@@ -54,16 +55,25 @@ VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
     addAndMakeVisible(outputLabel);
 
     addAndMakeVisible(ladderMeter);
+    ladderMeter.setTitle("Output level");
     addAndMakeVisible(vuArc);
+    vuArc.setTitle("Output level, VU");
     addAndMakeVisible(bypassButton);
+    bypassButton.setTitle("Bypass");
 
-    auto& parameters = processorRef.parameters;
-    outputAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
-        parameters, ParamIds::outputTrim, outputSlider);
-    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
-        parameters, ParamIds::bypass, bypassButton);
+    outputSlider.attach(processorRef.parameters, ParamIds::outputTrim, { 0.5, 3.0 });
+    outputSlider.setTitle("Output");
+    bypassButton.attach(processorRef.parameters, ParamIds::bypass);
 
     addAndMakeVisible(tooltips.langSwitch);
+    tooltips.langSwitch.setTitle("Tip language");
+
+    // Tab and Shift+Tab go through the controls in reading order, and stay within the window.
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+    int focusOrder = 0;
+    for (juce::Component* control : std::initializer_list<juce::Component*> {
+             &attackKnob.slider, &sustainKnob.slider, &speedKnob.slider, &outputSlider, &bypassButton, &tooltips.langSwitch })
+        control->setExplicitFocusOrder(++focusOrder);
 
     using EditorTexts::inLanguage;
     const auto addTip = [this](auto& component, const EditorTexts::Bilingual& text) {
@@ -88,7 +98,8 @@ VorlanPulvexEditor::~VorlanPulvexEditor()
     setLookAndFeel(nullptr);
 }
 
-void VorlanPulvexEditor::setupKnob(Knob& knob, const juce::String& parameterId, const juce::String& caption)
+void VorlanPulvexEditor::setupKnob(Knob& knob, const juce::String& parameterId, const juce::String& caption,
+                                   const juce::String& title)
 {
     knob.slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     knob.slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 70, 16);
@@ -100,8 +111,9 @@ void VorlanPulvexEditor::setupKnob(Knob& knob, const juce::String& parameterId, 
     knob.label.setColour(juce::Label::textColourId, Palette::textMain);
     addAndMakeVisible(knob.label);
 
-    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(processorRef.parameters,
-                                                                                             parameterId, knob.slider);
+    // Percentages: 1 % a step, 10 % a page.
+    knob.slider.attach(processorRef.parameters, parameterId, { 1.0, 10.0 });
+    knob.slider.setTitle(title);
 }
 
 // The knob of size d (at most maxSize, at least 40) and its caption, centred together in the area;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ParameterSlider.h"
+#include "editor/ParameterToggle.h"
 #include "editor/PulvexView.h"
 #include "editor/ScaledImageCache.h"
 #include "editor/VorlanLadderMeter.h"
@@ -29,14 +31,15 @@ public:
     void timerCallback() override;
 
     // The window's parts, for inspection and for driving it as a user would.
-    juce::Slider& getAttackSlider() noexcept { return attackKnob.slider; }
-    juce::Slider& getSustainSlider() noexcept { return sustainKnob.slider; }
-    juce::Slider& getSpeedSlider() noexcept { return speedKnob.slider; }
-    juce::Slider& getOutputSlider() noexcept { return outputSlider; }
+    ParameterSlider& getAttackSlider() noexcept { return attackKnob.slider; }
+    ParameterSlider& getSustainSlider() noexcept { return sustainKnob.slider; }
+    ParameterSlider& getSpeedSlider() noexcept { return speedKnob.slider; }
+    ParameterSlider& getOutputSlider() noexcept { return outputSlider; }
+    ParameterToggle& getBypassButton() noexcept { return bypassButton; }
     const juce::Label& getHelpLabel() const noexcept { return helpLabel; }
-    const PulvexView& getHistoryView() const noexcept { return historyView; }
-    const VorlanLadderMeter& getLadderMeter() const noexcept { return ladderMeter; }
-    const VorlanVuArc& getVuArc() const noexcept { return vuArc; }
+    PulvexView& getHistoryView() noexcept { return historyView; }
+    VorlanLadderMeter& getLadderMeter() noexcept { return ladderMeter; }
+    VorlanVuArc& getVuArc() noexcept { return vuArc; }
     VorlanTooltips& getTooltips() noexcept { return tooltips; }
 
     // The four section panels painted behind the controls.
@@ -49,12 +52,11 @@ public:
 private:
     struct Knob
     {
-        juce::Slider slider;
+        ParameterSlider slider;
         juce::Label label;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     };
 
-    void setupKnob(Knob& knob, const juce::String& parameterId, const juce::String& caption);
+    void setupKnob(Knob& knob, const juce::String& parameterId, const juce::String& caption, const juce::String& title);
     static void layoutKnob(Knob& knob, juce::Rectangle<int> area, int maxSize);
     void updateHelpText();
     void paintFrame(juce::Graphics& g);
@@ -78,12 +80,10 @@ private:
     int helpLanguage = -1;
     int helpTextWidth = 0;
     juce::Label outputLabel;
-    juce::Slider outputSlider;
-    juce::ToggleButton bypassButton;
+    ParameterSlider outputSlider;
+    ParameterToggle bypassButton;
     VorlanLadderMeter ladderMeter;
     VorlanVuArc vuArc;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> outputAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
     VorlanTooltips tooltips; // after every component it registers, so that it goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VorlanPulvexEditor)

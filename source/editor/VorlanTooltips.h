@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-// One registered component: how to set its tip, and its two texts.
+// One registered component: how to set its tip (which is its help text for a screen reader too),
+// and its two texts.
 struct TipEntry
 {
     std::function<void(const juce::String&)> apply;
@@ -28,8 +29,11 @@ public:
     template <typename ComponentType>
     void add(ComponentType& component, const juce::String& english, const juce::String& spanish)
     {
-        entries.push_back({ [&component](const juce::String& text) { component.setTooltip(text); }, english,
-                            spanish.isEmpty() ? english : spanish });
+        entries.push_back({ [&component](const juce::String& text) {
+                               component.setTooltip(text);
+                               component.setHelpText(text);
+                           },
+                            english, spanish.isEmpty() ? english : spanish });
         applyEntry(entries.back());
     }
 

@@ -1,5 +1,6 @@
 #include "editor/VorlanVuArc.h"
 
+#include "editor/LevelReadout.h"
 #include "editor/JuceVersionCompat.h"
 #include "editor/Palette.h"
 #include "editor/VorlanLookAndFeel.h"
@@ -82,4 +83,9 @@ void VorlanVuArc::paint(juce::Graphics& g)
     g.setFont(JuceVersionCompat::fontOf(nullptr, 11.0f).withExtraKerningFactor(0.1f));
     g.drawText("VU", juce::Rectangle<float>(at.x, at.y + at.h - captionHeight, at.w, captionHeight),
                juce::Justification::centred, true);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> VorlanVuArc::createAccessibilityHandler()
+{
+    return LevelReadout::makeHandler(*this, [this] { return valueDb; });
 }

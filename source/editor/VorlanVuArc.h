@@ -13,6 +13,7 @@ public:
     ~VorlanVuArc() override;
 
     void paint(juce::Graphics&) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void parentSizeChanged() override;
 
     // The needle's angle in radians clockwise from twelve o'clock for a level.

@@ -42,6 +42,8 @@ juce::Image render(const Settings& settings)
 
     VorlanPulvexEditor editor(processor);
     editor.setSize(settings.width, settings.height);
+    if (settings.attackFocusedFromKeyboard)
+        editor.getAttackSlider().focusGained(juce::Component::focusChangedByTabKey);
     juce::AudioBuffer<float> buffer(2, block);
     juce::MidiBuffer midi;
     for (int start = 0; start < total; start += block)
@@ -64,7 +66,8 @@ juce::Image render(const Settings& settings)
 
 juce::String nameOf(const Settings& settings)
 {
-    return "pulvex-" + juce::String(settings.width) + "x" + juce::String(settings.height) + (settings.spanish ? "-es" : "-en");
+    return "pulvex-" + juce::String(settings.width) + "x" + juce::String(settings.height) + (settings.spanish ? "-es" : "-en")
+           + (settings.attackFocusedFromKeyboard ? "-focus" : "");
 }
 juce::RectangleList<int> tickRegions(VorlanPulvexEditor& editor)
 {

@@ -2,7 +2,8 @@
 // signal, for screenshots and for looking at the layout at any size and in either language.
 //
 // Usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]
-//                             [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass]
+//                             [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass] [--focus]
+// --focus draws the attack knob as it shows keyboard focus that came from the keyboard.
 
 #include "support/WindowPicture.h"
 
@@ -17,7 +18,7 @@ namespace
 int usage()
 {
     std::fprintf(stderr, "usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]\n"
-                         "       [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass]\n");
+                         "       [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass] [--focus]\n");
     return 2;
 }
 } // namespace
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
             settings.trim = static_cast<float>(std::atof(argv[++i]));
         else if (option == "--bypass")
             settings.bypass = true;
+        else if (option == "--focus")
+            settings.attackFocusedFromKeyboard = true;
         else
             return usage();
     }

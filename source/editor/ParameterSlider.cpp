@@ -1,0 +1,97 @@
+#include "editor/ParameterSlider.h"
+
+namespace
+{
+class SliderValue : public juce::AccessibilityValueInterface
+{
+public:
+    explicit SliderValue(ParameterSlider& s) : slider(s) {}
+
+    bool isReadOnly() const override { return false; }
+    double getCurrentValue() const override { return slider.getValue(); }
+    void setValue(double newValue) override { slider.setValueAsGesture(newValue); }
+    juce::String getCurrentValueAsString() const override { return slider.getValueTextWithUnit(); }
+    void setValueAsString(const juce::String& text) override { setValue(slider.getValueFromText(text)); }
+    AccessibleValueRange getRange() const override
+    {
+        return { { slider.getMinimum(), slider.getMaximum() }, slider.getKeySteps().small };
+    }
+
+private:
+    ParameterSlider& slider;
+};
+} // namespace
+
+ParameterSlider::ParameterSlider()
+{
+    setWantsKeyboardFocus(true);
+    setMouseClickGrabsKeyboardFocus(false); // see KeyboardFocusRing.h
+    // Tab moves from control to control, not into the value box inside.
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+}
+
+ParameterSlider::~ParameterSlider() = default;
+
+void ParameterSlider::attach(juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId, KeySteps steps)
+{
+    keySteps = steps;
+    parameter = parameters.getParameter(parameterId);
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameters, parameterId, *this);
+}
+
+juce::String ParameterSlider::getValueTextWithUnit()
+{
+    if (parameter == nullptr)
+        return getTextFromValue(getValue());
+    const auto text = parameter->getText(parameter->convertTo0to1(static_cast<float>(getValue())), 0);
+    const auto unit = parameter->getLabel();
+    return unit.isEmpty() ? text : text + " " + unit;
+}
+
+void ParameterSlider::setValueAsGesture(double newValue)
+{
+    const ScopedDragNotification gesture(*this);
+    setValue(newValue, juce::sendNotificationSync);
+}
+
+bool ParameterSlider::keyPressed(const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    const int code = key.getKeyCode();
+    const double value = getValue();
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+        setValueAsGesture(value + keySteps.small);
+    else if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+        setValueAsGesture(value - keySteps.small);
+    else if (code == juce::KeyPress::pageUpKey)
+        setValueAsGesture(value + keySteps.large);
+    else if (code == juce::KeyPress::pageDownKey)
+        setValueAsGesture(value - keySteps.large);
+    else if (code == juce::KeyPress::homeKey)
+        setValueAsGesture(getMinimum());
+    else if (code == juce::KeyPress::endKey)
+        setValueAsGesture(getMaximum());
+    else if ((code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) && isDoubleClickReturnEnabled())
+        setValueAsGesture(getDoubleClickReturnValue());
+    else
+        return false; // the host's, such as its transport keys
+    return true;
+}
+
+void ParameterSlider::focusGained(FocusChangeType cause)
+{
+    focusChanged(*this, true, cause);
+}
+
+void ParameterSlider::focusLost(FocusChangeType cause)
+{
+    focusChanged(*this, false, cause);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ParameterSlider::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::slider, juce::AccessibilityActions {},
+                                                        juce::AccessibilityHandler::Interfaces { std::make_unique<SliderValue>(*this) });
+}
