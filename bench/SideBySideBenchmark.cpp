@@ -4,8 +4,11 @@
 // repetitions of all of them are interleaved, so that a busy spell on the machine falls on every
 // contender alike; the median is the figure to quote.
 //
-// A peer whose package is missing is left out with a message. A mono peer runs as two instances,
-// one per channel, as a host runs it on a stereo track.
+// Each format's hosting is measured too, with a plug-in that does nothing: for VST3 our own
+// pass-through (bench/pass-through, built with -DPULVEX_BENCH_PASS_THROUGH=ON), for LV2 the example
+// amplifier of lv2-examples at 0 dB; tools/summarize-side-by-side.py takes it off each plug-in of
+// the format. A contender whose package or build is missing is left out with a message. A mono
+// plug-in runs as two instances, one per channel, as a host runs it on a stereo track.
 
 #include "HostedPlugin.h"
 #include "support/TestSignals.h"
@@ -33,24 +36,34 @@ struct Setting
 
 struct Contender
 {
-    const char* label;
-    const char* lv2Uri;   // null for our own VST3
-    const char* package;  // the Debian package that brings it
+    const char* label;      // names the format, "(VST3" or "(LV2"; the pass-throughs start "Pass-through"
+    const char* lv2Uri;     // an LV2 plug-in; null for a VST3
+    const char* vst3Bundle; // a VST3 other than ours; null for ours or an LV2
+    const char* missingHint;
     std::vector<Setting> settings;
 };
+
+#ifdef PULVEX_PASS_THROUGH_VST3
+constexpr const char* passThroughVst3 = PULVEX_PASS_THROUGH_VST3;
+#else
+constexpr const char* passThroughVst3 = "";
+#endif
 
 // Attack and sustain to their extremes, raising onsets and cutting tails, and Pulvex's speed at
 // its fastest; each peer's other controls stay at their defaults.
 std::vector<Contender> contenders()
 {
     return {
-        { "Pulvex (VST3)", nullptr, nullptr, { { "Attack", 1.0f }, { "Sustain", 0.0f }, { "Speed", 1.0f } } },
-        { "Calf Transient Designer (LV2)", "http://calf.sourceforge.net/plugins/TransientDesigner", "calf-plugins",
-          { { "Attack Boost", 1.0f }, { "Release Boost", 0.0f } } },
-        { "MDA Transient (LV2)", "http://drobilla.net/plugins/mda/Transient", "mda-lv2",
-          { { "Attack", 1.0f }, { "Release", 0.0f } } },
-        { "SWH Transient mangler (LV2)", "http://plugin.org.uk/swh-plugins/transient", "swh-lv2",
-          { { "Attack speed", 1.0f }, { "Sustain time", 0.0f } } },
+        { "Pulvex (VST3)", nullptr, nullptr, "", { { "Attack", 1.0f }, { "Sustain", 0.0f }, { "Speed", 1.0f } } },
+        { "Calf Transient Designer (LV2)", "http://calf.sourceforge.net/plugins/TransientDesigner", nullptr,
+          "install the Debian package calf-plugins", { { "Attack Boost", 1.0f }, { "Release Boost", 0.0f } } },
+        { "MDA Transient (LV2)", "http://drobilla.net/plugins/mda/Transient", nullptr,
+          "install the Debian package mda-lv2", { { "Attack", 1.0f }, { "Release", 0.0f } } },
+        { "SWH Transient mangler (LV2)", "http://plugin.org.uk/swh-plugins/transient", nullptr,
+          "install the Debian package swh-lv2", { { "Attack speed", 1.0f }, { "Sustain time", 0.0f } } },
+        { "Pass-through (VST3)", nullptr, passThroughVst3, "configure with -DPULVEX_BENCH_PASS_THROUGH=ON", {} },
+        { "Pass-through (LV2, eg-amp at 0 dB)", "http://lv2plug.in/plugins/eg-amp", nullptr,
+          "install the Debian package lv2-examples", {} },
     };
 }
 
@@ -60,10 +73,11 @@ struct Loaded
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
 };
 
-std::unique_ptr<juce::AudioPluginInstance> loadLv2(juce::AudioPluginFormat& format, const char* uri)
+// A plug-in of a format by its file or URI; null when it is not there.
+std::unique_ptr<juce::AudioPluginInstance> loadFrom(juce::AudioPluginFormat& format, const char* fileOrUri)
 {
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, uri);
+    format.findAllTypesForFile(found, fileOrUri);
     if (found.isEmpty())
         return nullptr;
     juce::String error;
@@ -110,13 +124,16 @@ std::unique_ptr<Loaded> load(const Contender& contender, juce::AudioPluginFormat
 {
     missing = false;
     auto loaded = std::make_unique<Loaded>();
-    if (contender.lv2Uri == nullptr)
+    if (contender.lv2Uri == nullptr && contender.vst3Bundle == nullptr)
     {
         loaded->instances.push_back(HostedPlugin::load(HostedPlugin::Format::vst3, sampleRate, blockSize));
     }
     else
     {
-        auto first = lv2 != nullptr ? loadLv2(*lv2, contender.lv2Uri) : nullptr;
+        juce::VST3PluginFormat vst3;
+        auto* format = contender.lv2Uri != nullptr ? lv2 : &vst3;
+        const char* fileOrUri = contender.lv2Uri != nullptr ? contender.lv2Uri : contender.vst3Bundle;
+        auto first = format != nullptr && *fileOrUri != 0 ? loadFrom(*format, fileOrUri) : nullptr;
         if (first == nullptr)
         {
             missing = true;
@@ -125,7 +142,7 @@ std::unique_ptr<Loaded> load(const Contender& contender, juce::AudioPluginFormat
         const bool mono = first->getMainBusNumInputChannels() == 1 && first->getMainBusNumOutputChannels() == 1;
         loaded->instances.push_back(std::move(first));
         if (mono)
-            loaded->instances.push_back(loadLv2(*lv2, contender.lv2Uri));
+            loaded->instances.push_back(loadFrom(*format, fileOrUri));
     }
 
     const int channels = loaded->instances.size() == 2 ? 1 : 2;
@@ -212,7 +229,7 @@ int main(int argc, char** argv)
         auto loaded = load(contender, lv2.get(), missing);
         if (missing)
         {
-            std::fprintf(stderr, "left out: %s (install the Debian package %s)\n", contender.label, contender.package);
+            std::fprintf(stderr, "left out: %s (%s)\n", contender.label, contender.missingHint);
             continue;
         }
         if (loaded == nullptr)

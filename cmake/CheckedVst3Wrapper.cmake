@@ -49,7 +49,7 @@ function(pulvex_write_checked_wrapper source destination)
 endfunction()
 
 # Makes every VST3 plug-in of this build compile the edited wrapper in place of JUCE's.
-function(pulvex_use_checked_vst3_wrapper format_target)
+function(pulvex_use_checked_vst3_wrapper)
     set(client "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
     set(unit "${client}/juce_audio_plugin_client_VST3.cpp")
     set(out "${CMAKE_BINARY_DIR}/checked_vst3")
@@ -60,7 +60,7 @@ function(pulvex_use_checked_vst3_wrapper format_target)
         pulvex_write_checked_wrapper("${client}/VST3/juce_VST3_Wrapper.cpp" "${out}/VST3/juce_VST3_Wrapper.cpp")
         pulvex_write_if_changed("${out}/juce_audio_plugin_client_VST3.cpp" "${unit_text}")
         # The wrapper includes "../utility/..." relative to where JUCE keeps it.
-        target_include_directories(${format_target} PRIVATE "${client}/VST3")
+        target_include_directories(juce_audio_plugin_client_VST3 INTERFACE "${client}/VST3")
     else()
         pulvex_write_checked_wrapper("${unit}" "${out}/juce_audio_plugin_client_VST3.cpp")
     endif()
