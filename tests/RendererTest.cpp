@@ -1,6 +1,7 @@
 #include "FileRenderer.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
+#include "processor/FactoryPresets.h"
 #include "processor/ParameterIds.h"
 #include "processor/VorlanPulvexProcessor.h"
 #include "support/ProcessorFixtures.h"
@@ -216,12 +217,34 @@ TEST(Renderer, BadOptionValuesAreRefusedWithTheirRange)
         { { "a.wav" }, "no output folder" },
         { { "a.wav", "-o" }, "-o needs a value" },
         { { "a.wav", "-o", "out", "--loud" }, "unknown option --loud" },
+        { { "a.wav", "-o", "out", "--preset", "Punchy Snare" }, "no factory preset is named \"Punchy Snare\"" },
+        { { "a.wav", "-o", "out", "--preset", "Default", "--state", "a.pulvex" }, "--preset and --state" },
     };
     for (const auto& c : cases)
     {
         const auto parsed = RenderOptionsParser::parse(c.arguments, juce::File::getCurrentWorkingDirectory());
         EXPECT_FALSE(parsed.options.has_value()) << c.arguments.joinIntoString(" ");
         EXPECT_TRUE(parsed.error.contains(c.says)) << parsed.error;
+    }
+}
+
+// A factory preset by name, in any letter case, with options on top; and the list of them.
+TEST(Renderer, StartsFromAFactoryPresetAndListsThem)
+{
+    Workspace work;
+    write(work.folder.getChildFile("a.wav"), drums(2, 4800), 24);
+    juce::StringArray lines;
+    EXPECT_EQ(run({ "a.wav", "-o", "out", "--preset", "pUNCHY kICK", "--output", "-3" }, work.folder, &lines), 0);
+    EXPECT_TRUE(lines.joinIntoString("\n").contains("with attack 60 %   sustain -15 %   speed 45 %   output -3.0 dB"))
+        << lines.joinIntoString("\n");
+
+    lines.clear();
+    EXPECT_EQ(run({ "--list-presets" }, work.folder, &lines), 0);
+    ASSERT_EQ(lines.size(), static_cast<int>(factoryPresets.size()));
+    for (size_t i = 0; i < factoryPresets.size(); ++i)
+    {
+        EXPECT_TRUE(lines[static_cast<int>(i)].startsWith(factoryPresets[i].name)) << lines[static_cast<int>(i)];
+        EXPECT_TRUE(lines[static_cast<int>(i)].endsWith(factoryPresets[i].purpose)) << lines[static_cast<int>(i)];
     }
 }
 

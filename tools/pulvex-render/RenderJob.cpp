@@ -1,5 +1,6 @@
 #include "RenderJob.h"
 
+#include "FactoryPresetLookup.h"
 #include "FileRenderer.h"
 #include "RenderPlot.h"
 #include "processor/ParameterIds.h"
@@ -83,8 +84,18 @@ juce::String progressBar(float done, int finished, int total)
 
 int run(const RenderOptions& options, const std::function<void(const juce::String&)>& printLine, bool showProgressBar)
 {
-    // The settings: a saved state, then the options on top of it, through the parameters' own objects.
+    if (options.listPresets)
+    {
+        for (const auto& line : FactoryPresetLookup::listing())
+            printLine(line);
+        return 0;
+    }
+
+    // The settings: a factory preset or a saved state, then the options on top of it, through the
+    // parameters' own objects.
     VorlanPulvexProcessor settings;
+    if (const auto* preset = FactoryPresetLookup::find(options.presetName))
+        FactoryPresetLookup::apply(settings, *preset);
     if (options.stateFile != juce::File())
     {
         juce::MemoryBlock state;

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "FactoryPresetLookup.h"
+
 namespace RenderOptionsParser
 {
 namespace
@@ -54,6 +56,8 @@ juce::String usage()
            "  --sustain P        -100 to 100 %\n"
            "  --speed P          0 to 100 %\n"
            "  --output DB        output trim, -24 to 12 dB\n"
+           "  --preset NAME      start from a factory preset (any letter case; the options above apply on top)\n"
+           "  --list-presets     list the factory presets and what each is for\n"
            "  --state FILE       start from a state saved by the plug-in (the options above apply on top)\n"
            "  --save-state FILE  write the state of the settings used, for the plug-in or a later call\n"
            "  --float            write 32-bit float (FLAC inputs then become WAV files)\n"
@@ -74,9 +78,10 @@ Result parse(const juce::StringArray& arguments, const juce::File& workingFolder
         const auto& argument = arguments[i];
         static const juce::StringArray valueOptions { "-o",     "--output-dir", "--attack",     "--sustain", "--speed",
                                                       "--output", "--state",    "--save-state", "--block",   "--jobs",
-                                                      "--plot" };
+                                                      "--plot",   "--preset" };
+        static const juce::StringArray flags { "--float", "--list-presets" };
         const bool takesValue = valueOptions.contains(argument);
-        if (argument.startsWith("-") && ! takesValue && argument != "--float")
+        if (argument.startsWith("-") && ! takesValue && ! flags.contains(argument))
         {
             error << "unknown option " << argument;
             break;
@@ -99,6 +104,14 @@ Result parse(const juce::StringArray& arguments, const juce::File& workingFolder
             options.speed = numberIn(value, speedRange, error);
         else if (argument == "--output")
             options.output = numberIn(value, outputRange, error);
+        else if (argument == "--preset")
+        {
+            options.presetName = value;
+            if (FactoryPresetLookup::find(value) == nullptr)
+                error << "no factory preset is named \"" << value << "\" (--list-presets lists them)";
+        }
+        else if (argument == "--list-presets")
+            options.listPresets = true;
         else if (argument == "--state")
             options.stateFile = fileAt(value);
         else if (argument == "--save-state")
@@ -115,7 +128,9 @@ Result parse(const juce::StringArray& arguments, const juce::File& workingFolder
             options.inputs.add(fileAt(argument));
     }
 
-    if (error.isEmpty() && options.inputs.isEmpty() && options.saveStateFile == juce::File())
+    if (error.isEmpty() && options.presetName.isNotEmpty() && options.stateFile != juce::File())
+        error = "--preset and --state each give every setting: use one of them";
+    if (error.isEmpty() && options.inputs.isEmpty() && options.saveStateFile == juce::File() && ! options.listPresets)
         error = "no input files";
     if (error.isEmpty() && ! options.inputs.isEmpty() && options.outputFolder == juce::File())
         error = "no output folder (-o OUT_DIR)";

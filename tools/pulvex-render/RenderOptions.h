@@ -12,6 +12,7 @@ struct RenderOptions
 
     // The settings in the units the window shows; each is applied only when given.
     std::optional<float> attack, sustain, speed, output;
+    juce::String presetName;  // a factory preset to start from
     juce::File stateFile;     // a saved state of the plug-in to start from
     juce::File saveStateFile; // where to write the state of the settings used
 
@@ -19,6 +20,7 @@ struct RenderOptions
     int blockSize = 512;
     int jobs = 0; // 0: one per core
     juce::File plot; // one input: the picture; several: a folder of pictures
+    bool listPresets = false; // print the factory presets instead of shaping
 };
 
 namespace RenderOptionsParser
