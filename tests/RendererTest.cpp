@@ -1,6 +1,7 @@
 #include "FileRenderer.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
+#include "Vst3PresetFile.h"
 #include "processor/FactoryPresets.h"
 #include "processor/ParameterIds.h"
 #include "processor/VorlanPulvexProcessor.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <string>
 
 namespace
 {
@@ -245,6 +248,70 @@ TEST(Renderer, StartsFromAFactoryPresetAndListsThem)
     {
         EXPECT_TRUE(lines[static_cast<int>(i)].startsWith(factoryPresets[i].name)) << lines[static_cast<int>(i)];
         EXPECT_TRUE(lines[static_cast<int>(i)].endsWith(factoryPresets[i].purpose)) << lines[static_cast<int>(i)];
+    }
+}
+
+// A .vstpreset written by --save-state is read back by --state, with the same settings.
+TEST(Renderer, SavesAndReadsVst3Presets)
+{
+    Workspace work;
+    write(work.folder.getChildFile("a.wav"), drums(2, 4800), 24);
+    juce::StringArray lines;
+    EXPECT_EQ(run({ "--preset", "snare less ring", "--sustain", "-60", "--save-state", "Mine.vstpreset" }, work.folder, &lines), 0);
+    juce::MemoryBlock saved;
+    ASSERT_TRUE(work.folder.getChildFile("Mine.vstpreset").loadFileAsData(saved));
+    ASSERT_TRUE(Vst3PresetFile::looksLikeOne(saved));
+    const std::string bytes(static_cast<const char*>(saved.getData()), saved.getSize());
+    EXPECT_NE(bytes.find("<Attr id=\"Name\" value=\"Mine\""), std::string::npos) << "the meta information names it";
+
+    lines.clear();
+    EXPECT_EQ(run({ "a.wav", "-o", "out", "--state", "Mine.vstpreset" }, work.folder, &lines), 0);
+    EXPECT_TRUE(lines.joinIntoString("\n").contains("with attack 20 %   sustain -60 %   speed 60 %   output 0.0 dB"))
+        << lines.joinIntoString("\n");
+}
+
+// A damaged or foreign .vstpreset is refused with what is wrong with it, and nothing is shaped.
+TEST(Renderer, RefusesDamagedAndForeignVst3Presets)
+{
+    VorlanPulvexProcessor processor;
+    const auto state = savedState(processor);
+    const auto good = Vst3PresetFile::write({ PULVEX_VST3_PROCESSOR_CLASS_ID, "VorlanLabs Pulvex", "Good", "User" }, state);
+    ASSERT_FALSE(good.isEmpty());
+    juce::int64 listOffset = 0;
+    std::memcpy(&listOffset, static_cast<const char*>(good.getData()) + 40, sizeof(listOffset));
+    ASSERT_GT(listOffset, 0);
+    ASSERT_LT(listOffset, static_cast<juce::int64>(good.getSize()));
+
+    const auto patched = [&good](size_t at, juce::int64 value) {
+        auto copy = good;
+        std::memcpy(static_cast<char*>(copy.getData()) + at, &value, sizeof(value));
+        return copy;
+    };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock file;
+        const char* says;
+    };
+    auto wrongMagic = good;
+    static_cast<char*>(wrongMagic.getData())[3] = 'X';
+    const Case cases[] = {
+        { "wrong magic", wrongMagic, "is not a state saved by Pulvex" },
+        { "chunk list past the end", patched(40, static_cast<juce::int64>(good.getSize()) + 100), "its list of chunks is damaged" },
+        { "chunk past the end", patched(static_cast<size_t>(listOffset) + 8 + 4 + 8, 1 << 30), "lies past the end of the file" },
+        { "another plug-in", Vst3PresetFile::write({ "0123456789ABCDEF0123456789ABCDEF", "Other", "Other", "User" }, state),
+          "a preset of another plug-in (class ID 0123456789ABCDEF0123456789ABCDEF)" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Workspace work;
+        write(work.folder.getChildFile("a.wav"), drums(2, 4800), 24);
+        ASSERT_TRUE(work.folder.getChildFile("p.vstpreset").replaceWithData(c.file.getData(), c.file.getSize()));
+        juce::StringArray lines;
+        EXPECT_EQ(run({ "a.wav", "-o", "out", "--state", "p.vstpreset" }, work.folder, &lines), 2);
+        EXPECT_TRUE(lines.joinIntoString("\n").contains(c.says)) << lines.joinIntoString("\n");
+        EXPECT_FALSE(work.folder.getChildFile("out/a.wav").exists());
     }
 }
 

@@ -179,9 +179,74 @@ juce::AudioProcessorParameter& parameter(Format format, juce::AudioPluginInstanc
     return *found;
 }
 
+juce::MemoryBlock pluginStateIn(Format format, const juce::MemoryBlock& hostState)
+{
+    juce::String base64;
+    if (format == Format::vst3)
+    {
+        auto document = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+        if (auto* component = document != nullptr ? document->getChildByName("IComponent") : nullptr)
+            base64 = component->getAllSubText().trim();
+    }
+    else
+    {
+        const auto text = hostState.toString();
+        const auto property = text.indexOf(":StateString>");
+        const auto open = text.indexOf(property, "\"");
+        const auto close = text.indexOf(open + 1, "\"");
+        if (property >= 0 && open >= 0 && close >= 0)
+            base64 = text.substring(open + 1, close);
+    }
+    juce::MemoryBlock state;
+    if (base64.isEmpty() || ! state.fromBase64Encoding(base64))
+        throw std::runtime_error("the host state holds no plug-in state");
+    return state;
+}
+
+juce::NamedValueSet savedParameterValues(Format format, juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation(hostState);
+    const auto state = pluginStateIn(format, hostState);
+    juce::NamedValueSet values;
+    if (auto document = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize())))
+        for (auto* element : document->getChildWithTagNameIterator("PARAM"))
+            values.set(element->getStringAttribute("id"), element->getDoubleAttribute("value"));
+    return values;
+}
+
 juce::MemoryBlock withPluginState(Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState)
 {
     return format == Format::vst3 ? vst3WithPluginState(hostState, pluginState)
                                   : lv2WithPluginState(hostState, pluginState);
+}
+namespace
+{
+// Runs action with the instance's VST3 extensions, when it has them.
+template <typename Action>
+void withVst3Extensions(juce::AudioPluginInstance& instance, Action&& action)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        explicit Visitor(Action& a) : act(a) {}
+        void visitVST3Client(const VST3Client& client) override { act(client); }
+        Action& act;
+    } visitor(action);
+    instance.getExtensions(visitor);
+}
+} // namespace
+
+juce::MemoryBlock vst3Preset(juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock preset;
+    withVst3Extensions(instance, [&preset](const juce::ExtensionsVisitor::VST3Client& client) { preset = client.getPreset(); });
+    return preset;
+}
+
+bool applyVst3Preset(juce::AudioPluginInstance& instance, const juce::MemoryBlock& preset)
+{
+    bool applied = false;
+    withVst3Extensions(instance, [&](const juce::ExtensionsVisitor::VST3Client& client) { applied = client.setPreset(preset); });
+    return applied;
 }
 } // namespace HostedPlugin

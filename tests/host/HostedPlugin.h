@@ -50,6 +50,17 @@ juce::AudioProcessorParameter& parameter(Format format, juce::AudioPluginInstanc
 // replaced by pluginState: what a project file damaged or crafted at that place would hand over.
 juce::MemoryBlock withPluginState(Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState);
 
+// The plug-in's own state inside a host's saved state (as getStateInformation gives it).
+juce::MemoryBlock pluginStateIn(Format format, const juce::MemoryBlock& hostState);
+
+// The values of the plug-in's parameters as its own saved state holds them, by parameter ID.
+juce::NamedValueSet savedParameterValues(Format format, juce::AudioPluginInstance& plugin);
+
+// A .vstpreset as a VST3 host writes one from the instance's current state (JUCE's hosting, through
+// the SDK's preset writer), or applies one to it; empty, or false, for an instance of another format.
+juce::MemoryBlock vst3Preset(juce::AudioPluginInstance& instance);
+bool applyVst3Preset(juce::AudioPluginInstance& instance, const juce::MemoryBlock& preset);
+
 // Test names and messages name the format.
 inline std::ostream& operator<<(std::ostream& out, Format format)
 {

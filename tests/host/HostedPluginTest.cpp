@@ -3,6 +3,7 @@
 // the case says what and why.
 
 #include "HostedPlugin.h"
+#include "processor/FactoryPresets.h"
 #include "processor/ParameterIds.h"
 #include "support/StateCases.h"
 #include "support/TestSignals.h"
@@ -323,6 +324,68 @@ TEST_P(HostedPluginTest, ShapesTrimsAndBypassesThroughTheHost)
     setHosted(ParamIds::bypass, 0.0f);
     plugin->getBypassParameter()->setValueNotifyingHost(1.0f);
     EXPECT_EQ(process(*plugin, drums, 2), drums);
+}
+
+// Every factory preset, applied as a host applies it, sets exactly its row's values: a VST3 host
+// loads the .vstpreset file (from the build, or those of an installed package named by
+// PULVEX_VST3_PRESETS); JUCE's LV2 hosting lists the bundle's presets as programs.
+TEST_P(HostedPluginTest, FactoryPresetsSetTheirValues)
+{
+    const auto presets = HostedPlugin::fromEnvironmentOr("PULVEX_VST3_PRESETS", PULVEX_VST3_PRESETS);
+    if (format == Format::vst3 && ! presets.isDirectory())
+        GTEST_SKIP() << "this build writes no preset files (a cross or sanitizer build); its packages carry them";
+
+    const auto normalised = [](float value, float lowest, float highest) { return (value - lowest) / (highest - lowest); };
+    for (const auto& preset : factoryPresets)
+    {
+        SCOPED_TRACE(preset.name);
+        // From a state that differs from every preset in every value.
+        setHosted(ParamIds::attack, 0.123f);
+        setHosted(ParamIds::sustain, 0.987f);
+        setHosted(ParamIds::speed, 0.5f + 0.01f);
+        setHosted(ParamIds::outputTrim, 0.01f);
+        setHosted(ParamIds::bypass, 1.0f);
+        playABlock(*plugin);
+
+        if (format == Format::vst3)
+        {
+            juce::MemoryBlock file;
+            ASSERT_TRUE(presets.getChildFile(juce::String(preset.name) + ".vstpreset").loadFileAsData(file));
+            ASSERT_TRUE(HostedPlugin::applyVst3Preset(*plugin, file));
+        }
+        else
+        {
+            int program = -1;
+            for (int i = 0; i < plugin->getNumPrograms(); ++i)
+                if (plugin->getProgramName(i) == preset.name)
+                    program = i;
+            ASSERT_GE(program, 0) << "the bundle lists the preset";
+            plugin->setCurrentProgram(program);
+        }
+        playABlock(*plugin);
+
+        // What the plug-in holds, as its own saved state tells.
+        const auto saved = HostedPlugin::savedParameterValues(format, *plugin);
+        EXPECT_NEAR(static_cast<double>(saved[ParamIds::attack]), preset.attack, 1e-3);
+        EXPECT_NEAR(static_cast<double>(saved[ParamIds::sustain]), preset.sustain, 1e-3);
+        EXPECT_NEAR(static_cast<double>(saved[ParamIds::speed]), preset.speed, 1e-3);
+        EXPECT_NEAR(static_cast<double>(saved[ParamIds::outputTrim]), preset.outputDb, 1e-3);
+        EXPECT_EQ(static_cast<double>(saved[ParamIds::bypass]), 0.0);
+        // A VST3 host's own parameters follow at once. JUCE's LV2 hosting refreshes only control
+        // ports after a restore, and this plug-in's parameters are properties (see the README).
+        if (format == Format::vst3)
+        {
+            EXPECT_NEAR(parameter(ParamIds::attack).getValue(), normalised(preset.attack, -100.0f, 100.0f), 1e-4f);
+            EXPECT_NEAR(parameter(ParamIds::sustain).getValue(), normalised(preset.sustain, -100.0f, 100.0f), 1e-4f);
+            EXPECT_NEAR(parameter(ParamIds::speed).getValue(), normalised(preset.speed, 0.0f, 100.0f), 1e-4f);
+            EXPECT_NEAR(parameter(ParamIds::outputTrim).getValue(), normalised(preset.outputDb, -24.0f, 12.0f), 1e-4f);
+            EXPECT_EQ(parameter(ParamIds::bypass).getValue(), 0.0f);
+        }
+    }
+    if (format == Format::lv2)
+    {
+        EXPECT_EQ(plugin->getNumPrograms(), static_cast<int>(factoryPresets.size())) << "no other presets";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, HostedPluginTest, testing::ValuesIn(HostedPlugin::formats()),

@@ -76,3 +76,31 @@ TEST(RendererAndHost, ShapeAFileTheSameWay)
         EXPECT_EQ(std::memcmp(rendered.getReadPointer(c), audio.getReadPointer(c), sizeof(float) * length), 0)
             << "channel " << c << " differs";
 }
+
+// A .vstpreset that a VST3 host writes from the plug-in (JUCE's hosting, with the SDK's writer and
+// the framework's private-data trailer in the state) starts the renderer from the same settings.
+TEST(RendererAndHost, ReadAPresetTheHostWrote)
+{
+    auto plugin = HostedPlugin::load(HostedPlugin::Format::vst3);
+    ASSERT_NE(plugin, nullptr);
+    const auto set = [&](const char* id, float normalised) {
+        HostedPlugin::parameter(HostedPlugin::Format::vst3, *plugin, id).setValueNotifyingHost(normalised);
+    };
+    set(ParamIds::attack, 0.665f);   // +33 %
+    set(ParamIds::sustain, 0.1f);    // -80 %
+    set(ParamIds::speed, 0.75f);     // 75 %
+    set(ParamIds::outputTrim, 0.5f); // -6 dB
+    const auto preset = HostedPlugin::vst3Preset(*plugin);
+    ASSERT_FALSE(preset.isEmpty());
+
+    const juce::TemporaryFile file(".vstpreset");
+    ASSERT_TRUE(file.getFile().replaceWithData(preset.getData(), preset.getSize()));
+    const juce::TemporaryFile saved(".pulvex");
+    juce::ChildProcess renderer;
+    ASSERT_TRUE(renderer.start(juce::StringArray { HostedPlugin::fromEnvironmentOr("PULVEX_RENDERER", PULVEX_RENDERER).getFullPathName(),
+                                                   "--state", file.getFile().getFullPathName(), "--save-state",
+                                                   saved.getFile().getFullPathName() }));
+    const auto report = renderer.readAllProcessOutput();
+    EXPECT_EQ(renderer.getExitCode(), 0u) << report;
+    EXPECT_TRUE(report.contains("attack 33 %   sustain -80 %   speed 75 %   output -6.0 dB")) << report;
+}

@@ -3,6 +3,7 @@
 #include "FactoryPresetLookup.h"
 #include "FileRenderer.h"
 #include "RenderPlot.h"
+#include "Vst3PresetFile.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateBlob.h"
 #include "processor/VorlanPulvexProcessor.h"
@@ -99,8 +100,22 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
     if (options.stateFile != juce::File())
     {
         juce::MemoryBlock state;
-        if (! options.stateFile.loadFileAsData(state)
-            || StateBlob::parse(state.getData(), static_cast<int>(state.getSize())) == nullptr)
+        if (! options.stateFile.loadFileAsData(state))
+        {
+            printLine("error: cannot read " + options.stateFile.getFullPathName());
+            return 2;
+        }
+        if (Vst3PresetFile::looksLikeOne(state))
+        {
+            auto preset = Vst3PresetFile::read(state, PULVEX_VST3_PROCESSOR_CLASS_ID);
+            if (preset.error.isNotEmpty())
+            {
+                printLine("error: " + options.stateFile.getFullPathName() + " is " + preset.error);
+                return 2;
+            }
+            state = std::move(preset.componentState);
+        }
+        if (StateBlob::parse(state.getData(), static_cast<int>(state.getSize())) == nullptr)
         {
             printLine("error: " + options.stateFile.getFullPathName() + " is not a state saved by Pulvex");
             return 2;
@@ -124,7 +139,13 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
 
     if (options.saveStateFile != juce::File())
     {
-        if (! options.saveStateFile.replaceWithData(renderSettings.state.getData(), renderSettings.state.getSize()))
+        // A .vstpreset for a VST3 host's preset browser, named after the file; any other name: the state itself.
+        const auto saved = options.saveStateFile.hasFileExtension("vstpreset")
+                               ? Vst3PresetFile::write({ PULVEX_VST3_PROCESSOR_CLASS_ID, JucePlugin_Name,
+                                                         options.saveStateFile.getFileNameWithoutExtension(), "User" },
+                                                       renderSettings.state)
+                               : renderSettings.state;
+        if (saved.isEmpty() || ! options.saveStateFile.replaceWithData(saved.getData(), saved.getSize()))
         {
             printLine("error: cannot write " + options.saveStateFile.getFullPathName());
             return 2;
