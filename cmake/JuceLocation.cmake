@@ -72,41 +72,73 @@ function(pulvex_leave_juce_modules_to library)
     endif()
 endfunction()
 
-# JUCE's audio file formats for a target that compiles juce_audio_formats: WAV, AIFF and FLAC only.
-# Debian's JUCE comes without JUCE's copy of the FLAC library and uses the system's (libflac-dev), or
-# in a cross build the static one built for the target (tools/build-windows.sh); where neither is at
-# hand FLAC is left out, unless required.
+# JUCE's audio file formats for a target that compiles juce_audio_formats: WAV, AIFF and FLAC, and
+# with READ_COMPRESSED Ogg Vorbis and JUCE's own MP3 reader too. Debian's JUCE comes without JUCE's
+# copies of the FLAC and Vorbis libraries and uses the system's (libflac-dev, libvorbis-dev), or in
+# a cross build the static ones built for the target (tools/build-windows.sh); where FLAC is not at
+# hand it is left out, unless required.
 function(pulvex_configure_juce_audio_formats target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "REQUIRE_FLAC" "" "")
-    target_compile_definitions(${target} PUBLIC JUCE_USE_OGGVORBIS=0 JUCE_USE_MP3AUDIOFORMAT=0 JUCE_USE_LAME_AUDIO_FORMAT=0
-                                                JUCE_USE_WINDOWS_MEDIA_FORMAT=0)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "REQUIRE_FLAC;READ_COMPRESSED" "" "")
+    target_compile_definitions(${target} PUBLIC JUCE_USE_LAME_AUDIO_FORMAT=0 JUCE_USE_WINDOWS_MEDIA_FORMAT=0
+                                                JUCE_USE_MP3AUDIOFORMAT=$<BOOL:${arg_READ_COMPRESSED}>
+                                                JUCE_USE_OGGVORBIS=$<BOOL:${arg_READ_COMPRESSED}>)
     if(EXISTS "${JUCE_MODULES_DIR}/juce_audio_formats/codecs/flac")
-        return()
+        return() # a JUCE that carries its codecs
     endif()
+    if(arg_READ_COMPRESSED)
+        pulvex_link_codec(${target} VORBIS REQUIRED PKG vorbisfile vorbisenc vorbis ogg HEADER vorbis/vorbisfile.h
+                          LIBRARIES vorbisfile vorbisenc vorbis ogg)
+        target_compile_definitions(${target} PUBLIC JUCE_INCLUDE_OGGVORBIS_CODE=0)
+    endif()
+    if(arg_REQUIRE_FLAC)
+        pulvex_link_codec(${target} FLAC REQUIRED PKG flac HEADER FLAC/all.h LIBRARIES FLAC)
+    else()
+        pulvex_link_codec(${target} FLAC PKG flac HEADER FLAC/all.h LIBRARIES FLAC)
+    endif()
+    if(PULVEX_${target}_HAS_FLAC)
+        target_compile_definitions(${target} PUBLIC JUCE_INCLUDE_FLAC_CODE=0)
+    else()
+        target_compile_definitions(${target} PUBLIC JUCE_USE_FLAC=0)
+    endif()
+endfunction()
+
+# Links a codec library into target: the system's through pkg-config, or in a cross build the static
+# one built for the target (with its MinGW runtime needs). Sets PULVEX_<target>_HAS_<NAME> in the
+# caller; fails the configuration when REQUIRED and not found.
+function(pulvex_link_codec target name)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "REQUIRED" "HEADER" "PKG;LIBRARIES")
+    set(found FALSE)
     if(CMAKE_CROSSCOMPILING)
-        find_path(PULVEX_TARGET_FLAC_INCLUDE_DIR FLAC/all.h)
-        find_library(PULVEX_TARGET_FLAC_LIBRARY NAMES libFLAC.a FLAC)
-        if(PULVEX_TARGET_FLAC_INCLUDE_DIR AND PULVEX_TARGET_FLAC_LIBRARY)
-            target_compile_definitions(${target} PUBLIC JUCE_INCLUDE_FLAC_CODE=0 PRIVATE FLAC__NO_DLL)
-            target_include_directories(${target} PRIVATE "${PULVEX_TARGET_FLAC_INCLUDE_DIR}")
-            # libFLAC builds with stack protection, whose runtime MinGW keeps in a library of its own.
-            target_link_libraries(${target} PRIVATE "${PULVEX_TARGET_FLAC_LIBRARY}" $<$<BOOL:${MINGW}>:ssp>)
-            return()
+        find_path(PULVEX_TARGET_${name}_INCLUDE_DIR "${arg_HEADER}")
+        set(libraries)
+        foreach(library IN LISTS arg_LIBRARIES)
+            find_library(PULVEX_TARGET_${library}_LIBRARY NAMES lib${library}.a ${library})
+            if(PULVEX_TARGET_${library}_LIBRARY)
+                list(APPEND libraries "${PULVEX_TARGET_${library}_LIBRARY}")
+            endif()
+        endforeach()
+        list(LENGTH arg_LIBRARIES wanted)
+        list(LENGTH libraries got)
+        if(PULVEX_TARGET_${name}_INCLUDE_DIR AND got EQUAL wanted)
+            target_include_directories(${target} PRIVATE "${PULVEX_TARGET_${name}_INCLUDE_DIR}")
+            # Static, and built with stack protection, whose runtime MinGW keeps in a library of its own.
+            target_compile_definitions(${target} PRIVATE FLAC__NO_DLL)
+            target_link_libraries(${target} PRIVATE ${libraries} $<$<BOOL:${MINGW}>:ssp>)
+            set(found TRUE)
         endif()
     else()
         find_package(PkgConfig QUIET)
         if(PkgConfig_FOUND)
-            pkg_check_modules(PULVEX_SYSTEM_FLAC IMPORTED_TARGET flac)
+            pkg_check_modules(PULVEX_SYSTEM_${name} IMPORTED_TARGET ${arg_PKG})
         endif()
-        if(TARGET PkgConfig::PULVEX_SYSTEM_FLAC)
-            target_compile_definitions(${target} PUBLIC JUCE_INCLUDE_FLAC_CODE=0)
-            target_link_libraries(${target} PRIVATE PkgConfig::PULVEX_SYSTEM_FLAC)
-            return()
+        if(TARGET PkgConfig::PULVEX_SYSTEM_${name})
+            target_link_libraries(${target} PRIVATE PkgConfig::PULVEX_SYSTEM_${name})
+            set(found TRUE)
         endif()
     endif()
-    if(arg_REQUIRE_FLAC)
-        message(FATAL_ERROR "${target} needs FLAC: this JUCE has no copy of it and no FLAC library for the target was found "
-                            "(libflac-dev, or in a cross build the one tools/build-windows.sh builds)")
+    if(NOT found AND arg_REQUIRED)
+        message(FATAL_ERROR "${target} needs ${name}: this JUCE has no copy of it and no ${name} library for the target "
+                            "was found (the system's -dev package, or in a cross build the one tools/build-windows.sh builds)")
     endif()
-    target_compile_definitions(${target} PUBLIC JUCE_USE_FLAC=0)
+    set(PULVEX_${target}_HAS_${name} ${found} PARENT_SCOPE)
 endfunction()

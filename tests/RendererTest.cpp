@@ -315,6 +315,60 @@ TEST(Renderer, RefusesDamagedAndForeignVst3Presets)
     }
 }
 
+// A WAV file cut short (its header promises 4.8 s, it holds 0.03 s) is shaped as far as it goes,
+// written, and reported as the fault it is; Ogg Vorbis and MP3 come out as 24-bit WAV at their rate
+// and channels.
+TEST(Renderer, ShapesWhatATruncatedFileHoldsAndReadsCompressedFormats)
+{
+    Workspace work;
+    const juce::File fixtures(PULVEX_FIXTURES_DIR);
+    for (const auto* name : { "truncated-4.80s-holds-0.03s.wav", "tone-stereo-44k.ogg", "tone-stereo-44k.mp3" })
+        ASSERT_TRUE(fixtures.getChildFile(name).copyFileTo(work.folder.getChildFile(name)));
+
+    juce::StringArray lines;
+    EXPECT_EQ(run({ "truncated-4.80s-holds-0.03s.wav", "-o", "out" }, work.folder, &lines), 1);
+    EXPECT_TRUE(lines.joinIntoString("\n").contains("truncated: the header promises 4.80 s, the file holds 0.03 s"))
+        << lines.joinIntoString("\n");
+    EXPECT_TRUE(lines.joinIntoString("\n").contains("0 of 1 files shaped, 1 failed"));
+    const auto shaped = read(work.folder.getChildFile("out/truncated-4.80s-holds-0.03s.wav"));
+    EXPECT_EQ(shaped.audio.getNumSamples(), 1440) << "what the file holds, no made-up silence";
+
+    for (const auto* name : { "tone-stereo-44k.ogg", "tone-stereo-44k.mp3" })
+    {
+        SCOPED_TRACE(name);
+        lines.clear();
+        EXPECT_EQ(run({ name, "-o", "out", "--attack", "30" }, work.folder, &lines), 0) << lines.joinIntoString("\n");
+        const auto out = read(work.folder.getChildFile("out").getChildFile(juce::File(name).getFileNameWithoutExtension() + ".wav"));
+        EXPECT_EQ(out.audio.getNumChannels(), 2);
+        EXPECT_EQ(out.sampleRate, 44100.0);
+        EXPECT_EQ(out.bits, 24);
+        EXPECT_GT(out.audio.getNumSamples(), 10000);
+        EXPECT_GT(out.audio.getMagnitude(0, out.audio.getNumSamples()), 0.1f);
+    }
+}
+
+// When an integer output clips, the line says by how much to trim to stay below full scale, and that
+// trim works.
+TEST(Renderer, ClippingIsReportedWithATrimThatAvoidsIt)
+{
+    Workspace work;
+    juce::AudioBuffer<float> loud(1, 24000);
+    const auto burst = TestSignals::burstAfterSilence(12000, 12000, 0.95f, rate);
+    loud.copyFrom(0, 0, burst.data(), 24000);
+    write(work.folder.getChildFile("loud.wav"), loud, 16);
+
+    juce::StringArray lines;
+    EXPECT_EQ(run({ "loud.wav", "-o", "out", "--attack", "100" }, work.folder, &lines), 0);
+    const auto report = lines.joinIntoString("\n");
+    const auto advice = report.fromFirstOccurrenceOf("use --float, or --output ", false, false).upToFirstOccurrenceOf(" dB", false, false);
+    ASSERT_TRUE(advice.isNotEmpty()) << report;
+    EXPECT_LT(advice.getFloatValue(), 0.0f);
+
+    lines.clear();
+    EXPECT_EQ(run({ "loud.wav", "-o", "trimmed", "--attack", "100", "--output", advice }, work.folder, &lines), 0);
+    EXPECT_FALSE(lines.joinIntoString("\n").contains("clipped")) << lines.joinIntoString("\n");
+}
+
 // An unreadable input is reported by name and skipped, the others are shaped, and the run ends with
 // a failure; an output that would replace its input is refused; nothing half-written is left.
 TEST(Renderer, FailuresAreReportedAndLoseNothing)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows x64 bundle and renderer with MinGW-w64 and, with "test", runs the unit and
-# host-level tests against them under Wine. Debian's JUCE 7 comes without zlib, libpng, libjpeg and
-# libFLAC, and Debian has no MinGW builds of the last three, so they are built first from Debian's
-# own source packages.
+# host-level tests against them under Wine. Debian's JUCE 7 comes without zlib, libpng, libjpeg,
+# libFLAC and the Ogg Vorbis libraries, and Debian has no MinGW builds of all but zlib, so they are
+# built first from Debian's own source packages.
 # Usage: tools/build-windows.sh [test]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,7 +28,7 @@ if [ "${1:-}" = "test" ]; then
     fi
 fi
 
-# --- libpng, libjpeg-turbo and libFLAC for the target, from Debian's source packages -------------
+# --- libpng, libjpeg-turbo, libFLAC, libogg and libvorbis for the target, from Debian's sources ----
 enable_source_packages() {
     if ! grep -rqs -e '^deb-src' -e '^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
         echo "Adding Debian source package entries next to the existing ones"
@@ -89,7 +89,16 @@ build_flac() {
                      -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=OFF
 }
 
-if [ ! -f "$deps/.complete" ] || [ ! -f "$deps/lib/libFLAC.a" ]; then
+# The renderer reads Ogg Vorbis on Windows too: the libraries alone, static.
+build_vorbis() {
+    local ogg vorbis
+    ogg="$(unpack_source_package libogg)"
+    vorbis="$(unpack_source_package libvorbis)"
+    build_for_target "$ogg" "$sources/ogg-build" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+    build_for_target "$vorbis" "$sources/vorbis-build" -DBUILD_SHARED_LIBS=OFF -DCMAKE_PREFIX_PATH="$deps"
+}
+
+if [ ! -f "$deps/.complete" ] || [ ! -f "$deps/lib/libFLAC.a" ] || [ ! -f "$deps/lib/libvorbisfile.a" ]; then
     enable_source_packages
 fi
 if [ ! -f "$deps/.complete" ]; then
@@ -97,6 +106,9 @@ if [ ! -f "$deps/.complete" ]; then
 fi
 if [ ! -f "$deps/lib/libFLAC.a" ]; then
     build_flac
+fi
+if [ ! -f "$deps/lib/libvorbisfile.a" ]; then
+    build_vorbis
 fi
 
 # --- the plug-in, and with "test" the test programs ----------------------------------------------

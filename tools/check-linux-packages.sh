@@ -2,10 +2,10 @@
 # Checks the Linux release artefacts as a user gets them:
 #   - lintian finds no error in the Debian package (its warnings are printed);
 #   - the package holds what belongs where (the plug-ins in /usr/lib/vst3 and /usr/lib/lv2 with the
-#     VST3 snapshots, the renderer in /usr/bin with its manual page, copyright and changelog) and
-#     nothing outside /usr;
+#     VST3 snapshots, the factory presets in /usr/share/vst3/presets, the renderer in /usr/bin with
+#     its manual page, copyright and changelog) and nothing outside /usr;
 #   - unpacked into a folder of its own, its VST3 and LV2 load and shape audio in the host-level
-#     tests, and its renderer shapes a file as the plug-in does;
+#     tests, its presets set their values there, and its renderer shapes a file as the plug-in does;
 #   - the tarball holds the same files, and its install.sh installs them for one user.
 # Usage: tools/check-linux-packages.sh ARTEFACTS_DIR BUILD_DIR
 #   BUILD_DIR: the Linux Release build whose host-level test program loads the unpacked plug-ins
@@ -27,11 +27,13 @@ echo "== what the package holds"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 dpkg-deb --contents "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' > "$work/contents.txt"
 vst3="./usr/lib/vst3/$product.vst3"
+presets="./usr/share/vst3/presets/$vendor/$product"
 lv2="./usr/lib/lv2/$product.lv2"
 for path in "$vst3/Contents/x86_64-linux/$product.so" \
             "$vst3/Contents/Resources/Snapshots/${class_id}_snapshot.png" \
             "$vst3/Contents/Resources/Snapshots/${class_id}_snapshot_2.0x.png" \
-            "$lv2/lib$product.so" "$lv2/manifest.ttl" "$lv2/dsp.ttl" "$lv2/ui.ttl" \
+            "$lv2/lib$product.so" "$lv2/manifest.ttl" "$lv2/dsp.ttl" "$lv2/ui.ttl" "$lv2/presets.ttl" \
+            "$presets/Default.vstpreset" "$presets/Punchy Kick.vstpreset" \
             ./usr/bin/pulvex-render ./usr/share/man/man1/pulvex-render.1.gz \
             "./usr/share/doc/$package_name/copyright" "./usr/share/doc/$package_name/changelog.gz"; do
     check "the package holds ${path#.}" grep -qxF "$path" "$work/contents.txt"
@@ -47,6 +49,7 @@ check "its manual page renders without warnings" \
     bash -c '[ -z "$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$1" 2>&1 >/dev/null)" ]' _ "$work/root/usr/share/man/man1/pulvex-render.1.gz"
 check "its plug-ins and renderer work in the host-level tests" \
     env PULVEX_VST3_BUNDLE="$work/root/${vst3#./}" PULVEX_LV2_BUNDLE="$work/root/${lv2#./}" PULVEX_RENDERER="$renderer" \
+        PULVEX_VST3_PRESETS="$work/root/${presets#./}" \
         "$build/tests/host/pulvex_host_tests" --gtest_brief=1 \
         --gtest_filter='Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*'
 
@@ -59,6 +62,7 @@ check "the tarball holds the same files as the package, and install.sh" \
 mkdir -p "$work/home"
 check "install.sh installs for one user" env HOME="$work/home" PATH="$PATH" sh "$unpacked/install.sh"
 for path in ".vst3/$product.vst3/Contents/x86_64-linux/$product.so" ".lv2/$product.lv2/manifest.ttl" \
+            ".vst3/presets/$vendor/$product/Punchy Kick.vstpreset" \
             .local/bin/pulvex-render .local/share/man/man1/pulvex-render.1.gz; do
     check "install.sh put ~/$path in place" test -f "$work/home/$path"
 done

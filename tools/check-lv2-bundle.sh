@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the built LV2 bundle as LV2 hosts will see it:
-#   1. its Turtle files against the LV2 vocabularies, with lv2_validate (Debian's lv2-dev and sordi);
+#   1. its Turtle files against the LV2 vocabularies, with lv2_validate (Debian's lv2-dev and sordi),
+#      and its presets as lilv lists them (lv2info, Debian's lilv-utils);
 #   2. a real LV2 host, jalv, loads it by its URI and runs it on a JACK server with a dummy driver
 #      for a few seconds, then closes it.
 # Usage: check-lv2-bundle.sh <bundle> <URI>
@@ -8,12 +9,12 @@ set -euo pipefail
 bundle="$1"
 uri="$2"
 
-for tool in lv2_validate sord_validate jalv jackd; do
+for tool in lv2_validate sord_validate lv2info jalv jackd; do
     command -v "$tool" > /dev/null || { echo "FAILED: $tool is missing (tools/install-deps.sh test installs it)"; exit 1; }
 done
 
 # lv2_validate passes its arguments on unquoted, so it is given names without the bundle's folder.
-report="$(cd "$bundle" && lv2_validate manifest.ttl dsp.ttl ui.ttl 2>&1)" || {
+report="$(cd "$bundle" && lv2_validate *.ttl 2>&1)" || {
     echo "$report"
     echo "FAILED: the bundle's Turtle files do not validate"
     exit 1
@@ -24,6 +25,18 @@ if ! grep -q "^Found 0 errors" <<< "$report" || grep -q "Skipping file [^/]*\.tt
     exit 1
 fi
 echo "lv2_validate: $(grep '^Found' <<< "$report")"
+
+# Every preset the bundle declares, listed by name.
+lv2_home="$(mktemp -d)"
+ln -s "$(cd "$bundle" && pwd)" "$lv2_home/$(basename "$bundle")"
+declared="$(grep -c "a pset:Preset" "$bundle/presets.ttl")"
+listed="$(LV2_PATH="$lv2_home" lv2info "$uri" | awk '/^\tPresets:/ { on = 1; next } on && /^\t +[^ ]/ { n++; next } on { exit } END { print n + 0 }')"
+rm -rf "$lv2_home"
+if [ "$declared" -lt 1 ] || [ "$listed" -ne "$declared" ]; then
+    echo "FAILED: the bundle declares $declared presets and lv2info lists $listed"
+    exit 1
+fi
+echo "lv2info: lists the $listed presets"
 
 # A JACK server of the check's own, so that neither a user's server nor another check is touched.
 server="pulvex-check-$$"

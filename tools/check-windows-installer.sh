@@ -2,14 +2,17 @@
 # Checks the Windows release artefacts under Wine, in a fresh 64-bit prefix, as a studio deploying
 # by script would meet them:
 #   - the installer runs silently (/S) and puts the bundle in %CommonProgramFiles%\VST3 (the 64-bit
-#     one), the read me, licences, uninstaller and renderer in the program folder, the renderer's
-#     folder on the system PATH, and an entry in Windows' list of installed programs;
-#   - the installed bundle holds the same bytes as the zip's, and loads and shapes audio from its
-#     installed path in the Windows host-level tests; the renderer runs from the PATH;
+#     one), the factory presets in %ProgramData%\VST3 Presets, the read me, licences, uninstaller and
+#     renderer in the program folder, the renderer's folder on the system PATH, and an entry in
+#     Windows' list of installed programs;
+#   - the installed bundle and presets hold the same bytes as the zip's; the bundle loads and shapes
+#     audio from its installed path in the Windows host-level tests, where the installed presets set
+#     their values; the renderer runs from the PATH;
 #   - installing again over it replaces the bundle whole (a file an older version left is gone) and
 #     leaves one copy, one PATH entry; installing again into another folder moves the program's files;
-#   - the uninstaller runs silently and leaves neither its files, its PATH entry nor its registry
-#     key, while a preset the user saved and another plug-in in the VST3 folder stay.
+#   - the uninstaller runs silently and leaves neither its files (the factory presets included), its
+#     PATH entry nor its registry key, while a preset the user saved beside them and another plug-in
+#     in the VST3 folder stay.
 # Usage: tools/check-windows-installer.sh ARTEFACTS_DIR WINDOWS_BUILD_DIR
 #   WINDOWS_BUILD_DIR: the cross build with tests, whose host-level test program loads the bundle
 set -euo pipefail
@@ -52,7 +55,9 @@ environment_key="HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\Envi
 path_entries() { registry_value "$environment_key" Path | tr ';' '\n' | grep -cxiF "$program_folder_windows\\bin" || true; }
 
 # What the user has before installing: a preset saved in the plug-in's preset folder, another plug-in.
-user_preset="$(unix_path "$program_data\\VST3 Presets\\$vendor\\$product")/My Kick.vstpreset"
+presets_windows="$program_data\\VST3 Presets\\$vendor\\$product"
+presets="$(unix_path "$presets_windows")"
+user_preset="$presets/My Kick.vstpreset"
 other_plugin="$vst3_folder/Another Plug-in.vst3/Contents/x86_64-win/Another Plug-in.vst3"
 mkdir -p "$(dirname "$user_preset")" "$(dirname "$other_plugin")"
 echo "a user's preset" > "$user_preset"
@@ -64,7 +69,8 @@ for file in "$bundle/Contents/x86_64-win/$product.vst3" \
             "$bundle/Contents/Resources/Snapshots/${class_id}_snapshot.png" \
             "$bundle/Contents/Resources/Snapshots/${class_id}_snapshot_2.0x.png" \
             "$program_folder/README.txt" "$program_folder/LICENSE.txt" "$program_folder/ChakraPetch-OFL.txt" \
-            "$program_folder/VT323-OFL.txt" "$program_folder/Uninstall.exe" "$program_folder/bin/pulvex-render.exe"; do
+            "$program_folder/VT323-OFL.txt" "$program_folder/Uninstall.exe" "$program_folder/bin/pulvex-render.exe" \
+            "$presets/Default.vstpreset" "$presets/Punchy Kick.vstpreset"; do
     check "installed: ${file#"$WINEPREFIX/dosdevices/"}" test -f "$file"
 done
 check "nothing in the 32-bit common files" test ! -e "$(unix_path "$common_files_32\\VST3")/$product.vst3"
@@ -82,8 +88,11 @@ python3 -m zipfile -e "$zip" "$work/zip"
 zipped="$work/zip/$short_name-${version}-windows-x64"
 check "the installed bundle holds the zip's bytes" diff -r "$zipped/$product.vst3" "$bundle"
 check "the installed renderer is the zip's" cmp "$zipped/pulvex-render.exe" "$program_folder/bin/pulvex-render.exe"
+check "the installed presets are the zip's" \
+    diff -r --exclude="My Kick.vstpreset" "$zipped/VST3 Presets/$vendor/$product" "$presets"
 check "the installed bundle and renderer work in the host-level tests" \
     env PULVEX_VST3_BUNDLE="$common_files\\VST3\\$product.vst3" PULVEX_RENDERER="$program_folder_windows\\bin\\pulvex-render.exe" \
+        PULVEX_VST3_PRESETS="$presets_windows" \
         wine "$build/tests/host/pulvex_host_tests.exe" --gtest_brief=1 \
         --gtest_filter='Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*'
 
@@ -115,6 +124,7 @@ check "the program folder is gone" test ! -e "$program_folder"
 check "the entry in installed programs is gone" bash -c '! wine reg query "$1" >/dev/null 2>&1' _ "$uninstall_key"
 check "the PATH entry is gone, the rest of PATH kept" \
     bash -c '[ "$1" = 0 ] && [ -n "$2" ]' _ "$(path_entries)" "$(registry_value "$environment_key" Path)"
+check "the factory presets are gone" test ! -e "$presets/Default.vstpreset"
 check "the user's preset stays" test -f "$user_preset"
 check "the other plug-in stays" test -f "$other_plugin"
 

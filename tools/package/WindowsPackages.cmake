@@ -1,6 +1,6 @@
 # Windows: the installer (NSIS, with the template beside this file) and a zip of the same files for
-# those who keep their plug-in folders by hand. Both hold the bundle, the read me, the licences and,
-# as a component of its own, the renderer.
+# those who keep their plug-in folders by hand. Both hold the bundle, the factory presets, the read
+# me, the licences and, as a component of its own, the renderer.
 set(CPACK_GENERATOR NSIS ZIP)
 
 configure_file("${sources}/README-windows.txt.in" "${stage}/README.txt" @ONLY NEWLINE_STYLE CRLF)
@@ -8,6 +8,7 @@ configure_file("${root}/LICENSE" "${stage}/LICENSE.txt" COPYONLY)
 set(documents "${stage}/README.txt" "${stage}/LICENSE.txt" ${licence_files})
 
 install(DIRECTORY "${stage}/${vst3_name}" DESTINATION . COMPONENT plugin)
+install(DIRECTORY "${stage}/presets/" DESTINATION "VST3 Presets" COMPONENT plugin)
 install(FILES ${documents} DESTINATION . COMPONENT plugin)
 install(PROGRAMS "${stage}/${renderer_name}" DESTINATION . COMPONENT renderer)
 
@@ -25,6 +26,14 @@ set(CMAKE_MODULE_PATH "${sources}") # CPack takes NSIS.template.in from here
 set(CPACK_PULVEX_VST3_BUNDLE_NAME "${vst3_name}")
 set(CPACK_PULVEX_RENDERER_NAME "${renderer_name}")
 set(CPACK_PULVEX_PROGRAM_FOLDER "${PULVEX_COMPANY_NAME}\\${short_name}")
+set(CPACK_PULVEX_PRESETS_VENDOR "${PULVEX_COMPANY_NAME}")
+set(CPACK_PULVEX_PRESETS_PLUGIN "${PULVEX_PRODUCT_NAME}")
+# Each factory preset by name: the uninstaller removes these and leaves presets a user saved beside them.
+set(CPACK_PULVEX_NSIS_DELETE_PRESETS "")
+foreach(preset IN LISTS preset_files)
+    get_filename_component(name "${preset}" NAME)
+    string(APPEND CPACK_PULVEX_NSIS_DELETE_PRESETS "    Delete '$R8\\${name}'\n")
+endforeach()
 set(CPACK_PULVEX_NSIS_INSTALL_DOCUMENTS "")
 set(CPACK_PULVEX_NSIS_DELETE_DOCUMENTS "")
 foreach(document IN LISTS documents)

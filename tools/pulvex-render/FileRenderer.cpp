@@ -14,6 +14,52 @@ void registerFormats(juce::AudioFormatManager& formats)
     formats.registerFormat(new juce::WavAudioFormat(), true);
     formats.registerFormat(new juce::AiffAudioFormat(), false);
     formats.registerFormat(new juce::FlacAudioFormat(), false);
+    formats.registerFormat(new juce::OggVorbisAudioFormat(), false);
+    formats.registerFormat(new juce::MP3AudioFormat(), false); // last: it takes much for a frame of MP3
+}
+
+// Formats read but written as WAV: the output keeps the input's rate and channels.
+bool isWrittenAsWav(const juce::File& input)
+{
+    return input.hasFileExtension("mp3;ogg");
+}
+
+// Passes a file's bytes through and remembers where the reader last moved to, which for WAV and AIFF
+// is where the samples it asks for start.
+class PositionWatcher : public juce::InputStream
+{
+public:
+    explicit PositionWatcher(std::unique_ptr<juce::InputStream> s) : source(std::move(s)) {}
+
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    bool isExhausted() override { return source->isExhausted(); }
+    int read(void* destination, int size) override { return source->read(destination, size); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+    bool setPosition(juce::int64 position) override
+    {
+        lastPosition = position;
+        return source->setPosition(position);
+    }
+
+    juce::int64 lastPosition = 0;
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+};
+
+// The sample frames a WAV or AIFF file really holds: the header's length, or fewer when the file
+// was cut off (by a crash, say), where the reader would make up silence for the rest.
+juce::int64 framesHeld(juce::AudioFormatReader& reader, PositionWatcher& watcher)
+{
+    const auto promised = reader.lengthInSamples;
+    const bool uncompressed = reader.getFormatName().startsWith("WAV") || reader.getFormatName().startsWith("AIFF");
+    const auto bytesPerFrame = static_cast<juce::int64>(reader.numChannels) * reader.bitsPerSample / 8;
+    if (! uncompressed || bytesPerFrame <= 0 || promised <= 0)
+        return promised;
+    juce::AudioBuffer<float> first(static_cast<int>(reader.numChannels), 1);
+    reader.read(&first, 0, 1, 0, true, true); // moves to the first sample
+    const auto dataStart = watcher.lastPosition;
+    return std::clamp<juce::int64>((watcher.getTotalLength() - dataStart) / bytesPerFrame, 0, promised);
 }
 
 float toDb(float gain)
@@ -33,9 +79,8 @@ FileRenderer::FileRenderer(Settings newSettings) : settings(std::move(newSetting
 
 juce::File FileRenderer::outputFor(const juce::File& input, const juce::File& outputFolder) const
 {
-    const auto name = input.getFileName();
-    return settings.floatOutput ? outputFolder.getChildFile(input.getFileNameWithoutExtension() + ".wav")
-                                : outputFolder.getChildFile(name);
+    return settings.floatOutput || isWrittenAsWav(input) ? outputFolder.getChildFile(input.getFileNameWithoutExtension() + ".wav")
+                                                         : outputFolder.getChildFile(input.getFileName());
 }
 
 FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::File& outputFolder,
@@ -47,10 +92,14 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
 
     juce::AudioFormatManager formats;
     registerFormats(formats);
-    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(input));
+    auto watched = std::make_unique<PositionWatcher>(input.createInputStream());
+    auto* watcher = watched.get();
+    std::unique_ptr<juce::AudioFormatReader> reader(watcher != nullptr && watched->getTotalLength() >= 0
+                                                        ? formats.createReaderFor(std::move(watched))
+                                                        : nullptr);
     if (reader == nullptr)
     {
-        result.error = "not a readable WAV, AIFF or FLAC file";
+        result.error = "not a readable WAV, AIFF, FLAC, Ogg Vorbis or MP3 file";
         return result;
     }
     const int channels = static_cast<int>(reader->numChannels);
@@ -65,10 +114,14 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
         return result;
     }
 
-    // The output format: the input's, at its bit depth; or 32-bit float WAV.
-    auto* format = settings.floatOutput ? formats.getKnownFormat(0) : formats.findFormatForFileExtension(input.getFileExtension());
-    const int bits = settings.floatOutput || reader->usesFloatingPointData ? 32 : static_cast<int>(reader->bitsPerSample);
-    const bool integerOutput = ! (settings.floatOutput || reader->usesFloatingPointData);
+    // The output format: the input's, at its bit depth; 24-bit WAV for a format read but not written;
+    // or 32-bit float WAV.
+    const bool asWav = settings.floatOutput || isWrittenAsWav(input);
+    auto* format = asWav ? formats.getKnownFormat(0) : formats.findFormatForFileExtension(input.getFileExtension());
+    const int bits = settings.floatOutput || (reader->usesFloatingPointData && ! isWrittenAsWav(input)) ? 32
+                     : isWrittenAsWav(input)                                                            ? 24
+                                                                                                        : static_cast<int>(reader->bitsPerSample);
+    const bool integerOutput = bits != 32;
     if (format == nullptr || ! format->getPossibleBitDepths().contains(bits))
     {
         result.error = "cannot be written back as " + juce::String(bits) + "-bit " + input.getFileExtension()
@@ -101,14 +154,15 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
         stream.release(); // the writer owns it now
 
         result.sampleRate = reader->sampleRate;
-        result.lengthInSamples = reader->lengthInSamples;
+        result.promisedLengthInSamples = reader->lengthInSamples;
+        result.lengthInSamples = framesHeld(*reader, *watcher);
         juce::AudioBuffer<float> buffer(channels, settings.blockSize);
         juce::MidiBuffer midi;
         HistoryPoint records[VorlanPulvexProcessor::maxHistoryRead];
         float peakIn = 0.0f, peakOut = 0.0f;
-        for (juce::int64 position = 0; position < reader->lengthInSamples; position += settings.blockSize)
+        for (juce::int64 position = 0; position < result.lengthInSamples; position += settings.blockSize)
         {
-            const int n = static_cast<int>(std::min<juce::int64>(settings.blockSize, reader->lengthInSamples - position));
+            const int n = static_cast<int>(std::min<juce::int64>(settings.blockSize, result.lengthInSamples - position));
             buffer.setSize(channels, n, false, false, true);
             if (! reader->read(&buffer, 0, n, position, true, true))
             {
@@ -139,7 +193,7 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
                 result.error = "could not be written to " + temporary.getFile().getFullPathName();
                 return result;
             }
-            progress = static_cast<float>(static_cast<double>(position + n) / static_cast<double>(reader->lengthInSamples));
+            progress = static_cast<float>(static_cast<double>(position + n) / static_cast<double>(result.lengthInSamples));
         }
         result.peakInDb = toDb(peakIn);
         result.peakOutDb = toDb(peakOut);

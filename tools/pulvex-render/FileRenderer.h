@@ -28,13 +28,16 @@ public:
         float largestBoostDb = 0.0f, largestCutDb = 0.0f;
         juce::int64 clippedSamples = 0; // beyond full scale in an integer output format
         double sampleRate = 0.0;
-        juce::int64 lengthInSamples = 0;
+        juce::int64 lengthInSamples = 0;          // what was shaped and written
+        juce::int64 promisedLengthInSamples = 0;  // what the file's header promised: more when it was cut short
+        bool isTruncated() const noexcept { return lengthInSamples < promisedLengthInSamples; }
         std::vector<float> inputPeaksDb, outputPeaksDb, gainsDb;
     };
 
     explicit FileRenderer(Settings settings);
 
-    // The output name for an input: the same name in the output folder (a WAV file for float output).
+    // The output name for an input: the same name in the output folder; a WAV file for float output,
+    // and for inputs of formats that are read but not written (Ogg Vorbis, MP3).
     juce::File outputFor(const juce::File& input, const juce::File& outputFolder) const;
 
     // Shapes one file; progress (0 … 1) is updated as it goes.

@@ -8,7 +8,9 @@
 #include "processor/StateBlob.h"
 #include "processor/VorlanPulvexProcessor.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -34,7 +36,7 @@ juce::String settingsText(VorlanPulvexProcessor& processor)
 
 bool isAudioFile(const juce::File& file)
 {
-    return file.hasFileExtension("wav;wave;aif;aiff;flac");
+    return file.hasFileExtension("wav;wave;aif;aiff;flac;ogg;mp3");
 }
 
 // The files to shape: each file named, and the audio files directly inside each folder named.
@@ -62,7 +64,13 @@ juce::String decibels(float db)
     return (db > 0.0f ? "+" : "") + juce::String(db, 1) + " dB";
 }
 
-juce::String summaryOf(const FileRenderer::Result& result)
+juce::String seconds(juce::int64 samples, double sampleRate)
+{
+    return juce::String(static_cast<double>(samples) / sampleRate, 2) + " s";
+}
+
+// One line for a file; outputTrimDb is the trim it was shaped with, for the advice on clipping.
+juce::String summaryOf(const FileRenderer::Result& result, float outputTrimDb)
 {
     if (result.error.isNotEmpty())
         return "FAILED " + result.input.getFullPathName() + ": " + result.error;
@@ -70,7 +78,15 @@ juce::String summaryOf(const FileRenderer::Result& result)
                 + juce::String(result.peakOutDb, 1) + " dBFS; largest boost " + decibels(result.largestBoostDb)
                 + ", largest cut " + decibels(result.largestCutDb) + " -> " + result.output.getFullPathName();
     if (result.clippedSamples > 0)
-        line << " (" << result.clippedSamples << " samples clipped at full scale)";
+    {
+        // A trim lower by the peak's excess, rounded down to the tenth of a dB, keeps the peak below full scale.
+        const float trim = std::floor((outputTrimDb - std::max(result.peakOutDb, 0.0f)) * 10.0f - 1.0f) / 10.0f;
+        line << " (" << result.clippedSamples << " samples clipped at full scale: use --float, or --output "
+             << juce::String(std::max(trim, -24.0f), 1) << " dB to stay below full scale)";
+    }
+    if (result.isTruncated())
+        line << "; truncated: the header promises " << seconds(result.promisedLengthInSamples, result.sampleRate)
+             << ", the file holds " << seconds(result.lengthInSamples, result.sampleRate);
     return line;
 }
 
@@ -136,6 +152,7 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
     renderSettings.blockSize = options.blockSize;
     renderSettings.floatOutput = options.floatOutput;
     const auto description = settingsText(settings);
+    const float outputTrimDb = settings.parameters.getRawParameterValue(ParamIds::outputTrim)->load();
 
     if (options.saveStateFile != juce::File())
     {
@@ -192,8 +209,8 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
         while (reported < total && finished[static_cast<size_t>(reported)])
         {
             const auto& result = results[static_cast<size_t>(reported++)];
-            failures += result.error.isNotEmpty() ? 1 : 0;
-            printLine((showProgressBar ? "\r\x1b[K" : "") + summaryOf(result));
+            failures += result.error.isNotEmpty() || result.isTruncated() ? 1 : 0;
+            printLine((showProgressBar ? "\r\x1b[K" : "") + summaryOf(result, outputTrimDb));
         }
         if (showProgressBar && reported < total)
         {

@@ -50,7 +50,8 @@ std::optional<int> wholeNumberIn(const juce::String& text, const char* option, i
 juce::String usage()
 {
     return "usage: pulvex-render IN... -o OUT_DIR [options]\n"
-           "  IN                 WAV, AIFF or FLAC files, or folders of them\n"
+           "  IN                 WAV, AIFF, FLAC, Ogg Vorbis or MP3 files, or folders of them; WAV, AIFF and\n"
+           "                     FLAC are written back as they came, Ogg Vorbis and MP3 as 24-bit WAV\n"
            "  -o, --output-dir   where the shaped files go (the inputs are never overwritten)\n"
            "  --attack P         -100 to 100 %\n"
            "  --sustain P        -100 to 100 %\n"
@@ -62,7 +63,7 @@ juce::String usage()
            "                     (the options above apply on top)\n"
            "  --save-state FILE  write the state of the settings used, for the plug-in or a later call;\n"
            "                     FILE.vstpreset writes a preset for a VST3 host's preset browser\n"
-           "  --float            write 32-bit float (FLAC inputs then become WAV files)\n"
+           "  --float            write 32-bit float WAV files, whatever the input's format\n"
            "  --block N          samples per block, as a host would hand them over (1 to 65536; 512)\n"
            "  --jobs N           files shaped at once (default: one per core)\n"
            "  --plot PATH        a picture of level and gain: a PNG file for one input, a folder for several\n"
