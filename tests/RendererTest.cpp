@@ -266,7 +266,7 @@ TEST(Renderer, SavesAndReadsVst3Presets)
 
     lines.clear();
     EXPECT_EQ(run({ "a.wav", "-o", "out", "--state", "Mine.vstpreset" }, work.folder, &lines), 0);
-    EXPECT_TRUE(lines.joinIntoString("\n").contains("with attack 20 %   sustain -60 %   speed 60 %   output 0.0 dB"))
+    EXPECT_TRUE(lines.joinIntoString("\n").contains("with attack 20 %   sustain -60 %   speed 60 %   output -1.5 dB"))
         << lines.joinIntoString("\n");
 }
 

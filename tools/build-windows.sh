@@ -60,7 +60,7 @@ build_for_target() {
     local source="$1" build="$2"
     shift 2
     cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-          -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$deps" "$@" >/dev/null
+          -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPULVEX_MINGW_PREFIX="$deps" -DCMAKE_INSTALL_PREFIX="$deps" "$@" >/dev/null
     cmake --build "$build" -j "$jobs" >/dev/null
     cmake --install "$build" >/dev/null
 }
@@ -95,7 +95,7 @@ build_vorbis() {
     ogg="$(unpack_source_package libogg)"
     vorbis="$(unpack_source_package libvorbis)"
     build_for_target "$ogg" "$sources/ogg-build" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
-    build_for_target "$vorbis" "$sources/vorbis-build" -DBUILD_SHARED_LIBS=OFF -DCMAKE_PREFIX_PATH="$deps"
+    build_for_target "$vorbis" "$sources/vorbis-build" -DBUILD_SHARED_LIBS=OFF
 }
 
 if [ ! -f "$deps/.complete" ] || [ ! -f "$deps/lib/libFLAC.a" ] || [ ! -f "$deps/lib/libvorbisfile.a" ]; then

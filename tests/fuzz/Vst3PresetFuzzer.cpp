@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to the .vstpreset reader, as a damaged or crafted preset file would reach the
+// renderer's --state. Whatever it returns must be a state taken from inside the input, or an error;
+// and a state it accepts must read back from a preset written around it.
+
+#include "Vst3PresetFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr const char* classId = "ABCDEF019182FAEB56726C6E56707831";
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+bool isInside(const juce::MemoryBlock& part, const std::uint8_t* data, size_t size)
+{
+    if (part.getSize() > size)
+        return false;
+    for (size_t start = 0; start + part.getSize() <= size; ++start)
+        if (std::memcmp(data + start, part.getData(), part.getSize()) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    const juce::MemoryBlock input(data, size);
+    const auto contents = Vst3PresetFile::read(input, classId);
+    if (contents.error.isNotEmpty())
+    {
+        if (! contents.componentState.isEmpty())
+            fail("a refused preset handed over a state");
+        return 0;
+    }
+    if (! isInside(contents.componentState, data, size))
+        fail("the state is not the input's own bytes");
+
+    const auto again = Vst3PresetFile::read(Vst3PresetFile::write({ classId, "Fuzz", "Fuzz", "Fuzz" }, contents.componentState), classId);
+    if (again.error.isNotEmpty() || again.componentState != contents.componentState)
+        fail("a state does not survive being written into a preset and read back");
+    return 0;
+}
