@@ -33,6 +33,14 @@ protected:
     VorlanPulvexProcessor processor;
 };
 
+// Where the settings folder cannot be redirected (Windows), a window opens in the language the
+// user's settings file holds; these tests start from English.
+void startInEnglish(VorlanPulvexEditor& editor)
+{
+    if (editor.getTooltips().getLanguage() != TipLanguage::English)
+        editor.getTooltips().langSwitch.onClick();
+}
+
 // Counts the gestures the host hears of for one parameter, and checks that they pair up.
 struct GestureCounter : juce::AudioProcessorParameter::Listener
 {
@@ -77,6 +85,7 @@ TEST_F(AccessibilityTest, EveryControlHasItsTitleTipAndValueInBothLanguages)
     setParameter(processor, ParamIds::outputTrim, -3.5f);
     setParameter(processor, ParamIds::bypass, 1.0f);
     VorlanPulvexEditor editor(processor);
+    startInEnglish(editor);
 
     const ControlCase cases[] = {
         { "Attack", juce::AccessibilityRole::slider, [](auto& e) { return handlerOf(e.getAttackSlider()); },
@@ -145,6 +154,7 @@ TEST_F(AccessibilityTest, ASliderValueSetByAScreenReaderReachesTheHostAsOneGestu
 TEST_F(AccessibilityTest, MetersAndHistoryAreReadOnlyAndDescribed)
 {
     VorlanPulvexEditor editor(processor);
+    startInEnglish(editor);
     for (const auto& handler : { handlerOf(editor.getLadderMeter()), handlerOf(editor.getVuArc()) })
     {
         ASSERT_NE(handler, nullptr);
@@ -245,6 +255,7 @@ TEST_F(AccessibilityTest, KeysMoveEachControlByItsStepsAsOneGestureAPress)
 TEST_F(AccessibilityTest, SpaceAndReturnSwitchAndOtherKeysGoToTheHost)
 {
     VorlanPulvexEditor editor(processor);
+    startInEnglish(editor);
     GestureCounter gestures(*processor.parameters.getParameter(ParamIds::bypass));
     auto& bypass = editor.getBypassButton();
     EXPECT_TRUE(bypass.keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));

@@ -5,7 +5,8 @@
 --           At neutral settings the master must be silent to the bit; at a shaped setting it must not.
 --           Then the plug-in gets settings of its own and the session is saved.
 --   reload: the saved session loaded again; the plug-in must shape the audio, hand Ardour the very
---           state it saved, and (VST3) show the saved settings.
+--           state it saved, and (VST3) show the saved settings. Then (LV2) a factory preset, loaded
+--           from Ardour's own list of the plug-in's presets, must set the state it holds.
 -- Environment: PULVEX_FORMAT (VST3 or LV2), PULVEX_PLUGIN (the name or URI Ardour knows it by),
 -- PULVEX_SESSION (a folder for the session), PULVEX_STEP (build or reload).
 -- Exit codes: 0 passed, 3 a check failed; anything else is Ardour's own trouble.
@@ -195,6 +196,23 @@ elseif step == "reload" then
       if math.abs(restored - fraction) > 1e-4 then wrong[#wrong + 1] = id end
     end
     check(#wrong == 0, "settings that did not come back: " .. table.concat(wrong, ", "))
+  end
+
+  -- A factory preset from Ardour's list of the bundle's presets: the plug-in then saves the very
+  -- state the preset holds. (Ardour lists the VST3's .vstpreset files too, but loading one from
+  -- Debian's Ardour 7 headless interpreter never returned, with any preset file tried, ours or a
+  -- single one; the VST3 presets are applied through JUCE's VST3 hosting in the host-level tests.)
+  if format == "LV2" then
+    local plugin = insert:plugin(0)
+    local preset = plugin:preset_by_label("Punchy Kick")
+    check(preset ~= nil and preset.label == "Punchy Kick", "Ardour lists no factory preset Punchy Kick")
+    check(plugin:load_preset(preset), "Ardour could not load the factory preset Punchy Kick")
+    ARDOUR.LuaAPI.usleep(500000)
+    local presets = read_file(os.getenv("HOME") .. "/.lv2/VorlanLabs Pulvex.lv2/presets.ttl")
+    local expected = presets:match('punchy%-kick>.-:StateString> "([^"]*)"')
+    check(expected ~= nil, "presets.ttl holds no Punchy Kick")
+    check(save_and_read_plugin_state() == expected, "after Punchy Kick the plug-in saves another state than the preset's")
+    print("the factory preset Punchy Kick set its state")
   end
   close_session()
 else

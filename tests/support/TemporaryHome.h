@@ -20,15 +20,18 @@ public:
         juce::ignoreUnused(settingsFileToRestore);
 #else
         restoreFile = settingsFileToRestore;
-        if (restoreFile.existsAsFile())
+        hadFile = restoreFile.existsAsFile();
+        if (hadFile)
             previousContent = restoreFile.loadFileAsString();
 #endif
     }
 
     ~TemporaryHome()
     {
-        if (previousContent.isNotEmpty())
+        if (hadFile)
             restoreFile.replaceWithText(previousContent);
+        else if (restoreFile != juce::File())
+            restoreFile.deleteFile(); // none was there before: a test's own setting does not outlive it
 #if JUCE_LINUX || JUCE_BSD
         setenv("HOME", previousHome.toRawUTF8(), 1);
 #endif
@@ -43,4 +46,5 @@ public:
 private:
     juce::String previousHome, previousContent;
     juce::File restoreFile;
+    bool hadFile = false;
 };
