@@ -21,7 +21,6 @@ public:
     }
 
 protected:
-    // Called from the control's focusGained and focusLost.
     void focusChanged(juce::Component& control, bool gained, juce::Component::FocusChangeType cause)
     {
         const bool shown = gained && cause == juce::Component::focusChangedByTabKey;
@@ -34,4 +33,36 @@ protected:
 
 private:
     bool focusFromKeyboard = false;
+};
+
+// A control of the window (a slider, a button) that takes keyboard focus from the keyboard only and
+// shows the ring while it holds it.
+template <typename ControlType>
+class WithKeyboardFocusRing : public ControlType, public KeyboardFocusRing
+{
+public:
+    WithKeyboardFocusRing() { takeFocusFromTheKeyboardOnly(); }
+    explicit WithKeyboardFocusRing(const juce::String& name) : ControlType(name)
+    {
+        takeFocusFromTheKeyboardOnly();
+    }
+
+    void focusGained(juce::Component::FocusChangeType cause) override
+    {
+        ControlType::focusGained(cause);
+        focusChanged(*this, true, cause);
+    }
+
+    void focusLost(juce::Component::FocusChangeType cause) override
+    {
+        ControlType::focusLost(cause);
+        focusChanged(*this, false, cause);
+    }
+
+private:
+    void takeFocusFromTheKeyboardOnly()
+    {
+        this->setWantsKeyboardFocus(true);
+        this->setMouseClickGrabsKeyboardFocus(false);
+    }
 };

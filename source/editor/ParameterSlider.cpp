@@ -24,8 +24,6 @@ private:
 
 ParameterSlider::ParameterSlider()
 {
-    setWantsKeyboardFocus(true);
-    setMouseClickGrabsKeyboardFocus(false); // see KeyboardFocusRing.h
     // Tab moves from control to control, not into the value box inside.
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 }
@@ -78,16 +76,6 @@ bool ParameterSlider::keyPressed(const juce::KeyPress& key)
     else
         return false; // the host's, such as its transport keys
     return true;
-}
-
-void ParameterSlider::focusGained(FocusChangeType cause)
-{
-    focusChanged(*this, true, cause);
-}
-
-void ParameterSlider::focusLost(FocusChangeType cause)
-{
-    focusChanged(*this, false, cause);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> ParameterSlider::createAccessibilityHandler()

@@ -10,7 +10,7 @@
 // keyboard (arrows: a small step; Page Up and Page Down: a large one; Home and End: the ends of the
 // range; Delete and Backspace: the default, as a double-click), each key press reaching the host as
 // one gesture, and it tells a screen reader its value as the host shows it, with the unit.
-class ParameterSlider : public juce::Slider, public KeyboardFocusRing
+class ParameterSlider : public WithKeyboardFocusRing<juce::Slider>
 {
 public:
     struct KeySteps
@@ -34,8 +34,6 @@ public:
     void setValueAsGesture(double newValue);
 
     bool keyPressed(const juce::KeyPress&) override;
-    void focusGained(FocusChangeType) override;
-    void focusLost(FocusChangeType) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:

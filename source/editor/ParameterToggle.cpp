@@ -2,12 +2,6 @@
 
 #include "editor/SwitchAccessibility.h"
 
-ParameterToggle::ParameterToggle()
-{
-    setWantsKeyboardFocus(true);
-    setMouseClickGrabsKeyboardFocus(false); // see KeyboardFocusRing.h
-}
-
 ParameterToggle::~ParameterToggle() = default;
 
 void ParameterToggle::attach(juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId)
@@ -23,16 +17,6 @@ bool ParameterToggle::keyPressed(const juce::KeyPress& key)
     // What a click does, at once: the attachment hands the host the change as one gesture.
     setToggleState(! getToggleState(), juce::sendNotificationSync);
     return true;
-}
-
-void ParameterToggle::focusGained(FocusChangeType cause)
-{
-    focusChanged(*this, true, cause);
-}
-
-void ParameterToggle::focusLost(FocusChangeType cause)
-{
-    focusChanged(*this, false, cause);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> ParameterToggle::createAccessibilityHandler()

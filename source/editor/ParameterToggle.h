@@ -8,18 +8,16 @@
 
 // The bypass toggle, bound to its parameter: Space and Return switch it (one gesture for the host,
 // as a click), and a screen reader hears it as the host shows it, "On" or "Off".
-class ParameterToggle : public juce::ToggleButton, public KeyboardFocusRing
+class ParameterToggle : public WithKeyboardFocusRing<juce::ToggleButton>
 {
 public:
-    ParameterToggle();
+    ParameterToggle() = default;
     ~ParameterToggle() override;
 
     // Binds the toggle to the parameter; one the set does not have leaves it unattached.
     void attach(juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
 
     bool keyPressed(const juce::KeyPress&) override;
-    void focusGained(FocusChangeType) override;
-    void focusLost(FocusChangeType) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:

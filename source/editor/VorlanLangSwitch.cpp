@@ -4,11 +4,7 @@
 #include "editor/SwitchAccessibility.h"
 #include "editor/VorlanLookAndFeel.h"
 
-VorlanLangSwitch::VorlanLangSwitch() : juce::Button("language")
-{
-    setWantsKeyboardFocus(true);
-    setMouseClickGrabsKeyboardFocus(false); // see KeyboardFocusRing.h
-}
+VorlanLangSwitch::VorlanLangSwitch() : WithKeyboardFocusRing<juce::Button>("language") {}
 
 VorlanLangSwitch::~VorlanLangSwitch() = default;
 
@@ -60,16 +56,6 @@ bool VorlanLangSwitch::keyPressed(const juce::KeyPress& key)
     if (onClick != nullptr)
         onClick(); // what a click does
     return true;
-}
-
-void VorlanLangSwitch::focusGained(FocusChangeType cause)
-{
-    focusChanged(*this, true, cause);
-}
-
-void VorlanLangSwitch::focusLost(FocusChangeType cause)
-{
-    focusChanged(*this, false, cause);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> VorlanLangSwitch::createAccessibilityHandler()

@@ -8,7 +8,7 @@
 // The two-segment "EN" / "ES" switch in the window's footer; the lit segment shows the language.
 // A click, or Space or Return when it has keyboard focus, reaches onClick like any button's; the
 // switch itself only displays. A screen reader hears the language by its own name.
-class VorlanLangSwitch : public juce::Button, public KeyboardFocusRing
+class VorlanLangSwitch : public WithKeyboardFocusRing<juce::Button>
 {
 public:
     VorlanLangSwitch();
@@ -18,8 +18,6 @@ public:
     TipLanguage getLanguage() const noexcept { return language; }
 
     bool keyPressed(const juce::KeyPress&) override;
-    void focusGained(FocusChangeType) override;
-    void focusLost(FocusChangeType) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 protected:
