@@ -30,7 +30,7 @@ echo "lv2_validate: $(grep '^Found' <<< "$report")"
 lv2_home="$(mktemp -d)"
 ln -s "$(cd "$bundle" && pwd)" "$lv2_home/$(basename "$bundle")"
 declared="$(grep -c "a pset:Preset" "$bundle/presets.ttl")"
-listed="$(LV2_PATH="$lv2_home" lv2info "$uri" | awk '/^\tPresets:/ { on = 1; next } on && /^\t +[^ ]/ { n++; next } on { exit } END { print n + 0 }')"
+listed="$(LV2_PATH="$lv2_home" lv2info "$uri" | awk '/^\tPresets:/ { on = 1; next } on && /^\t +[^ ]/ { n++; next } { on = 0 } END { print n + 0 }')"
 rm -rf "$lv2_home"
 if [ "$declared" -lt 1 ] || [ "$listed" -ne "$declared" ]; then
     echo "FAILED: the bundle declares $declared presets and lv2info lists $listed"
