@@ -21,6 +21,8 @@ constexpr const char* classId = "ABCDEF019182FAEB56726C6E56707831";
 
 bool isInside(const juce::MemoryBlock& part, const std::uint8_t* data, size_t size)
 {
+    if (part.isEmpty())
+        return true;
     if (part.getSize() > size)
         return false;
     for (size_t start = 0; start + part.getSize() <= size; ++start)
@@ -42,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }
     if (! isInside(contents.componentState, data, size))
         fail("the state is not the input's own bytes");
+    if (contents.componentState.isEmpty())
+        return 0; // nothing to carry over; the renderer refuses an empty state as not Pulvex's
 
     const auto again = Vst3PresetFile::read(Vst3PresetFile::write({ classId, "Fuzz", "Fuzz", "Fuzz" }, contents.componentState), classId);
     if (again.error.isNotEmpty() || again.componentState != contents.componentState)

@@ -331,9 +331,11 @@ TEST_P(HostedPluginTest, ShapesTrimsAndBypassesThroughTheHost)
 // PULVEX_VST3_PRESETS); JUCE's LV2 hosting lists the bundle's presets as programs.
 TEST_P(HostedPluginTest, FactoryPresetsSetTheirValues)
 {
+    // A build writes the presets (the VST3 files and the LV2 bundle's) where it runs, outside the
+    // sanitizers; elsewhere the test is given a package's VST3 presets.
     const auto presets = HostedPlugin::fromEnvironmentOr("PULVEX_VST3_PRESETS", PULVEX_VST3_PRESETS);
-    if (format == Format::vst3 && ! presets.isDirectory())
-        GTEST_SKIP() << "this build writes no preset files (a cross or sanitizer build); its packages carry them";
+    if (! presets.isDirectory())
+        GTEST_SKIP() << "this build writes no presets (a cross or sanitizer build); its packages carry them";
 
     const auto normalised = [](float value, float lowest, float highest) { return (value - lowest) / (highest - lowest); };
     for (const auto& preset : factoryPresets)
