@@ -97,6 +97,9 @@ function(pulvex_configure_juce_audio_formats target)
     endif()
     if(PULVEX_${target}_HAS_FLAC)
         target_compile_definitions(${target} PUBLIC JUCE_INCLUDE_FLAC_CODE=0)
+        if(CMAKE_CROSSCOMPILING)
+            target_compile_definitions(${target} PRIVATE FLAC__NO_DLL) # the static library built for the target
+        endif()
     else()
         target_compile_definitions(${target} PUBLIC JUCE_USE_FLAC=0)
     endif()
@@ -121,8 +124,8 @@ function(pulvex_link_codec target name)
         list(LENGTH libraries got)
         if(PULVEX_TARGET_${name}_INCLUDE_DIR AND got EQUAL wanted)
             target_include_directories(${target} PRIVATE "${PULVEX_TARGET_${name}_INCLUDE_DIR}")
-            # Static, and built with stack protection, whose runtime MinGW keeps in a library of its own.
-            target_compile_definitions(${target} PRIVATE FLAC__NO_DLL)
+            # A codec built with stack protection (libFLAC is) needs the runtime that MinGW keeps in a
+            # library of its own.
             target_link_libraries(${target} PRIVATE ${libraries} $<$<BOOL:${MINGW}>:ssp>)
             set(found TRUE)
         endif()
