@@ -10,6 +10,8 @@
 #  - The UI's "noUserResize" is a feature, not extension data, and the options interface is
 #    extension data, not a feature.
 #  - The property that the framework's one preset stores the program number under is defined.
+#  - Each parameter carries its unit from the LV2 units vocabulary, as the VST3 shows it beside the
+#    value ("%" or "dB"); the framework writes none.
 
 if(NOT BUNDLE OR NOT URI)
     message(FATAL_ERROR "usage: cmake -DBUNDLE=<bundle folder> -DURI=<plug-in URI> -P CorrectLv2Turtle.cmake")
@@ -38,3 +40,11 @@ mend(ui.ttl "\tlv2:optionalFeature\n\t\tui:resize ,\n\t\topts:interface ,\n\t\to
             "\tlv2:optionalFeature\n\t\tui:resize ,\n\t\topts:options ;\n")
 mend(manifest.ttl "\"0\"^^xsd:int ; ] .\n"
      "\"0\"^^xsd:int ; ] .\n\n<${URI}:Program>\n\ta <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;\n\trdfs:label \"Program\" .\n")
+
+foreach(parameter_unit attack:pc sustain:pc speed:pc outputTrim:db)
+    string(REPLACE ":" ";" parameter_unit "${parameter_unit}")
+    list(GET parameter_unit 0 parameter)
+    list(GET parameter_unit 1 unit)
+    mend(dsp.ttl "plug:${parameter}\n\ta lv2:Parameter ;\n"
+                 "plug:${parameter}\n\ta lv2:Parameter ;\n\tunits:unit units:${unit} ;\n")
+endforeach()

@@ -1,0 +1,125 @@
+# JUCE's LV2 client (7.0.5 and 8.0.4 alike) declares every parameter as a patch property and reports
+# a value only when it changes, but ignores a host's patch:Get, the LV2 patch extension's request for
+# the current values. Hosts send one after loading a project or opening their controls (Ardour's
+# generic plug-in window, jalv at start): they get no answer, and keep showing what they last sent
+# themselves. This build step compiles the client so that it answers a patch:Get in the run that
+# receives it: without a property, every parameter; with one of ours, that parameter; anything else
+# is ignored. The answer is the client's usual patch:Set messages, queued through the lock-free flags
+# that carry its own change reports, so the audio thread neither allocates nor locks for it. The
+# client also refuses a patch:Set whose value is not a finite number.
+# (cmake/EditedJuceSource.cmake says how the edit is made.)
+
+# A value that is not a finite number is no setting: JUCE's client would store a NaN as the
+# parameter's value, which the host then reads back, and turn an infinity into an end of the range
+# (the output trim's +12 dB).
+set(pulvex_finite_setting_old [==[
+    void setValueFromHost (LV2_URID urid, float value) noexcept
+    {
+]==])
+set(pulvex_finite_setting_new [==[
+    void setValueFromHost (LV2_URID urid, float value) noexcept
+    {
+        // Edited in the build: a value that is not a finite number changes nothing.
+        if (! std::isfinite (value))
+            return;
+
+]==])
+
+# The requested parameters are flagged as changed; the client's next report (in the same run) then
+# writes each one's current value.
+set(pulvex_report_request_old [==[
+    struct Options
+    {
+        bool parameterValue, gestureBegin, gestureEnd;
+    };
+]==])
+set(pulvex_report_request_new [==[
+    // Edited in the build: a host's patch:Get asks for the current values.
+    void requestReport (LV2_URID urid) noexcept
+    {
+        const auto it = uridToIndexMap.find (urid);
+
+        if (it != uridToIndexMap.end())
+            stateCache.setBits (it->second, newClientValue);
+    }
+
+    void requestReportOfAll() noexcept
+    {
+        for (size_t index = 0; index < indexToUridMap.size(); ++index)
+            stateCache.setBits (index, newClientValue);
+    }
+
+    struct Options
+    {
+        bool parameterValue, gestureBegin, gestureEnd;
+    };
+]==])
+
+# Each incoming event is checked for a request, next to the client's handling of patch:Set.
+set(pulvex_read_request_old [==[
+            patchSetHelper.processPatchSet (event, Callback { *this });
+]==])
+set(pulvex_read_request_new [==[
+            patchSetHelper.processPatchSet (event, Callback { *this });
+            answerPatchGet (event);
+]==])
+
+set(pulvex_answer_request_old [==[
+private:
+    void audioProcessorParameterChanged (AudioProcessor*, int, float) override {}
+]==])
+set(pulvex_answer_request_new [==[
+private:
+    // Edited in the build: a patch:Get without a subject, or with this plug-in as its subject, is
+    // answered; one for a property this plug-in lacks, or a malformed one, is ignored.
+    void answerPatchGet (const LV2_Atom_Event* event) noexcept
+    {
+        if ((event->body.type != mLV2_ATOM__Object && event->body.type != mLV2_ATOM__Blank)
+            || event->body.size < sizeof (LV2_Atom_Object_Body))
+            return;
+
+        const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
+
+        if (object->body.otype != mLV2_PATCH__Get)
+            return;
+
+        const LV2_Atom* subject = nullptr;
+        const LV2_Atom* property = nullptr;
+        LV2_Atom_Object_Query query[] { { mLV2_PATCH__subject, &subject },
+                                        { mLV2_PATCH__property, &property },
+                                        LV2_ATOM_OBJECT_QUERY_END };
+        lv2_atom_object_query (object, query);
+
+        if (! patchSetHelper.isPlugin (subject))
+            return;
+
+        if (property == nullptr)
+            parameters.requestReportOfAll();
+        else if (property->type == mLV2_ATOM__URID && property->size == sizeof (LV2_URID))
+            parameters.requestReport (reinterpret_cast<const LV2_Atom_URID*> (property)->body);
+    }
+
+    void audioProcessorParameterChanged (AudioProcessor*, int, float) override {}
+]==])
+
+set(pulvex_request_urids_old [==[
+    X (LV2_PATCH__Set)
+    X (LV2_STATE__StateChanged)
+]==])
+set(pulvex_request_urids_new [==[
+    X (LV2_PATCH__Set)
+    X (LV2_STATE__StateChanged)
+    X (LV2_ATOM__Blank)
+    X (LV2_ATOM__Object)
+    X (LV2_ATOM__URID)
+    X (LV2_PATCH__Get)
+    X (LV2_PATCH__property)
+    X (LV2_PATCH__subject)
+]==])
+
+# Makes every LV2 plug-in of this build compile the edited client in place of JUCE's.
+function(pulvex_use_lv2_client_answering_patch_get)
+    pulvex_compile_edited_juce_client(FORMAT LV2 WRAPPER LV2/juce_LV2_Client.cpp
+        PURPOSE "the LV2 client answering patch:Get and refusing values that are not numbers"
+        EDITS pulvex_finite_setting pulvex_report_request pulvex_read_request pulvex_answer_request pulvex_request_urids)
+endfunction()

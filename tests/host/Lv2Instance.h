@@ -1,0 +1,87 @@
+#pragma once
+
+#include <lv2/atom/forge.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The built LV2 plug-in run the way a bare host runs it, without JUCE's hosting in between: the
+// module is loaded and instantiated with the features the plug-in requires, messages are written
+// into its control port's sequence, and what it writes to its notify port is read back. Tests can
+// so send what real hosts send (and what no well-behaved host would), and see the answer of the run
+// that received it.
+class Lv2Instance
+{
+public:
+    static constexpr int channels = 2;
+
+    Lv2Instance(const std::string& bundle, const std::string& pluginUri, double sampleRate, int maxBlock);
+    ~Lv2Instance();
+
+    Lv2Instance(const Lv2Instance&) = delete;
+    Lv2Instance& operator=(const Lv2Instance&) = delete;
+
+    LV2_URID map(const std::string& uri);
+    std::string unmap(LV2_URID urid) const;
+    // The URI of one of the plug-in's parameters, from its ID.
+    std::string parameterUri(const std::string& id) const { return pluginUri + ":" + id; }
+    LV2_URID parameter(const std::string& id) { return map(parameterUri(id)); }
+    const std::string& uri() const { return pluginUri; }
+
+    // Messages for the next run. Each is written as one event at frame 0.
+    LV2_Atom_Forge& forge() { return inputForge; }
+    void beginMessage() { lv2_atom_forge_frame_time(&inputForge, 0); }
+    void sendGet();
+    void sendGet(LV2_URID property);
+    void sendSet(LV2_URID property, float value);
+    // An event of the given type whose body is the given bytes, as sent (malformed or not).
+    void sendRawEvent(LV2_URID type, const std::vector<uint8_t>& body);
+
+    // Runs one block over a sine burst and returns the parameter values the plug-in reported in it,
+    // in its order, by URI. The three steps are there apart too, so that a test can watch the
+    // plug-in's own run alone.
+    std::vector<std::pair<std::string, float>> run(int frames);
+    void prepareRun(int frames);
+    void runPlugin(int frames);
+    std::vector<std::pair<std::string, float>> collectReports();
+    const std::vector<float>& output(int channel) const { return outputs[static_cast<size_t>(channel)]; }
+
+    // The plug-in's state, through its state interface, as a host saves and loads it with a project.
+    std::string saveState();
+    void restoreState(const std::string& state);
+
+private:
+    void startSequence();
+    static LV2_URID mapCallback(LV2_URID_Map_Handle handle, const char* uri);
+    static const char* unmapCallback(LV2_URID_Unmap_Handle handle, LV2_URID urid);
+
+    std::string pluginUri;
+    void* module = nullptr;
+    const LV2_Descriptor* descriptor = nullptr;
+    LV2_Handle handle = nullptr;
+    std::vector<std::string> uris; // a URID is its index plus one
+    struct
+    {
+        LV2_URID chunk, object, urid, floatType, get, set, property, value;
+    } urids {};
+
+    LV2_URID_Map mapFeatureData { this, mapCallback };
+    LV2_URID_Unmap unmapFeatureData { this, unmapCallback };
+    int32_t maxBlockLength = 0;
+    std::vector<LV2_Options_Option> options;
+    std::vector<LV2_Feature> featureData;
+    std::vector<const LV2_Feature*> features;
+
+    std::vector<std::vector<float>> inputs, outputs;
+    float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
+    std::vector<uint64_t> inputSequence, outputSequence; // 64-bit words keep atoms aligned
+    LV2_Atom_Forge inputForge {};
+    LV2_Atom_Forge_Frame sequenceFrame {};
+    uint64_t framesRun = 0;
+};
