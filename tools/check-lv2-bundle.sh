@@ -3,13 +3,16 @@
 #   1. its Turtle files against the LV2 vocabularies, with lv2_validate (Debian's lv2-dev and sordi),
 #      and its presets as lilv lists them (lv2info, Debian's lilv-utils);
 #   2. a real LV2 host, jalv, loads it by its URI and runs it on a JACK server with a dummy driver
-#      for a few seconds, then closes it.
+#      for a few seconds, then closes it;
+#   3. jalv's window (its generic controls, on the display the tests run on) loads a saved state
+#      holding the factory preset "Punchy Kick" and asks the plug-in for its values with a
+#      patch:Get: the plug-in must answer with the state's values.
 # Usage: check-lv2-bundle.sh <bundle> <URI>
 set -euo pipefail
 bundle="$1"
 uri="$2"
 
-for tool in lv2_validate sord_validate lv2info jalv jackd; do
+for tool in lv2_validate sord_validate lv2info jalv jalv.gtk3 jackd; do
     command -v "$tool" > /dev/null || { echo "FAILED: $tool is missing (tools/install-deps.sh test installs it)"; exit 1; }
 done
 
@@ -62,3 +65,42 @@ if [ "$status" -ne 0 ] || ! grep -q "^Block length: 512" "$work/jalv.log"; then
     exit 1
 fi
 echo "jalv: loaded $uri and ran it for 3 s at 48 kHz in blocks of 512"
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "jalv's window: skipped (no display; the test command provides one)"
+    exit 0
+fi
+# A state folder as jalv saves one, holding the preset's state.
+mkdir "$work/state"
+{
+    head -4 "$bundle/presets.ttl" | tr -d '\r'
+    echo
+    tr -d '\r' < "$bundle/presets.ttl" | awk '/\/presets\/punchy-kick>$/ { on = 1; print "<>"; next } on && /^$/ { exit } on'
+} > "$work/state/state.ttl"
+printf '%s\n' "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> ." "@prefix pset: <http://lv2plug.in/ns/ext/presets#> ." \
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> ." "" \
+    "<state.ttl> a pset:Preset ; lv2:appliesTo <$uri> ; rdfs:seeAlso <state.ttl> ." > "$work/state/manifest.ttl"
+# jalv's window runs until it is closed: it is given a few seconds, and its dump of the messages
+# between it and the plug-in is read.
+LV2_PATH="$work/lv2" timeout 6 jalv.gtk3 --generic-ui --dump --load "$work/state" --jack-name pulvex "$uri" \
+    > "$work/jalv-window.log" 2>&1 || true
+answered="$(awk '
+    /^## UI => Plugin/ { from_ui = 1; next }
+    /^## Plugin => UI/ { from_ui = 0; next }
+    from_ui && /a patch:Get/ { asked = 1 }
+    asked && !from_ui && /patch:property/ { sub(/.*:/, ""); sub(/>.*/, ""); property = $0 }
+    asked && !from_ui && /patch:value/ { split($0, parts, "\""); values[property] = parts[2] + 0 }
+    END {
+        # The state changes the four others; only an answer to the request reports the bypass too.
+        split("attack sustain speed outputTrim bypass", names, " ")
+        for (i = 1; i <= 5; ++i)
+            printf "%s%s=%s", (i > 1 ? " " : ""), names[i], (names[i] in values ? sprintf("%g", values[names[i]]) : "none")
+    }
+' "$work/jalv-window.log")"
+expected="attack=60 sustain=-15 speed=45 outputTrim=-5 bypass=0"
+if ! grep -q "a patch:Get" "$work/jalv-window.log" || [ "$answered" != "$expected" ]; then
+    cat "$work/jalv-window.log"
+    echo "FAILED: after loading Punchy Kick, jalv's window asked for the values and heard $answered (expected $expected)"
+    exit 1
+fi
+echo "jalv's window: loaded a state holding Punchy Kick, asked for the values and heard $answered"

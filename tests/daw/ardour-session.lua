@@ -5,8 +5,9 @@
 --           At neutral settings the master must be silent to the bit; at a shaped setting it must not.
 --           Then the plug-in gets settings of its own and the session is saved.
 --   reload: the saved session loaded again; the plug-in must shape the audio, hand Ardour the very
---           state it saved, and (VST3) show the saved settings. Then (LV2) a factory preset, loaded
---           from Ardour's own list of the plug-in's presets, must set the state it holds.
+--           state it saved, and (VST3) show the saved settings or (LV2) show each setting's unit.
+--           Then (LV2) a factory preset, loaded from Ardour's own list of the plug-in's presets,
+--           must set the state it holds.
 -- Environment: PULVEX_FORMAT (VST3 or LV2), PULVEX_PLUGIN (the name or URI Ardour knows it by),
 -- PULVEX_SESSION (a folder for the session), PULVEX_STEP (build or reload).
 -- Exit codes: 0 passed, 3 a check failed; anything else is Ardour's own trouble.
@@ -185,9 +186,24 @@ elseif step == "reload" then
   -- came back.
   check(save_and_read_plugin_state() == read_file(state_file), "the plug-in's state after reloading differs from the saved one")
   print("the plug-in's state after reloading is the saved one, to the byte")
-  -- Ardour reads a VST3 plug-in's parameters from the plug-in. An LV2 plug-in reports its values in
-  -- messages that only Ardour's window reads, so headless Ardour still shows the values it last
-  -- sent itself there.
+  -- Ardour reads a VST3 plug-in's parameters from the plug-in. Its controls for an LV2 plug-in's
+  -- parameters (patch properties) hold only what Ardour itself last set: Ardour neither saves their
+  -- values nor takes the values the plug-in reports, even in answer to its own request (see the
+  -- README). What they show is printed for the record; what Ardour does read of them, the unit each
+  -- is shown in, is checked.
+  if format == "LV2" then
+    local units = { attack = "%%", sustain = "%%", speed = "%%", outputTrim = "dB" }
+    for id, unit in pairs(units) do
+      local control = find_control(insert, id)
+      local shown_format = control:desc().print_fmt
+      print(string.format("Ardour's control %s shows %s (the plug-in holds %s)", id,
+                          string.format(shown_format ~= "" and shown_format or "%g", control:get_value()),
+                          string.format(shown_format ~= "" and shown_format or "%g",
+                                        control:lower() + saved[id] * (control:upper() - control:lower()))))
+      check(shown_format:find(unit, 1, true) ~= nil,
+            "Ardour shows " .. id .. " as '" .. shown_format .. "', without its unit " .. unit)
+    end
+  end
   if format == "VST3" then
     local wrong = {}
     for id, fraction in pairs(saved) do
