@@ -19,8 +19,9 @@ using HostedPlugin::Format;
 constexpr double rate = 48000.0;
 
 // What a format shows of a parameter as text. LV2 has no way for a plug-in to turn values into
-// text: the host writes the number itself (JUCE's LV2 hosting as "12" or "-3.5") and shows no unit, and
-// only a toggle with scale points ("Off", "On") gets words.
+// text: the host writes the number itself (JUCE's LV2 hosting as "12" or "-3.5"). JUCE's hosting
+// reads no units:unit either (the Ardour session checks that Ardour does), and only a toggle with
+// scale points ("Off", "On") gets words.
 struct ShownText
 {
     const char* vst3;
@@ -374,7 +375,10 @@ TEST_P(HostedPluginTest, FactoryPresetsSetTheirValues)
         EXPECT_NEAR(static_cast<double>(saved[ParamIds::outputTrim]), preset.outputDb, 1e-3);
         EXPECT_EQ(static_cast<double>(saved[ParamIds::bypass]), 0.0);
         // A VST3 host's own parameters follow at once. JUCE's LV2 hosting refreshes only control
-        // ports after a restore, and this plug-in's parameters are properties (see the README).
+        // ports after a restore and learns properties, as this plug-in's parameters are, from the
+        // plug-in's change reports. Its prepareToPlay makes a new instance and restores the state
+        // into it, and a fresh instance restoring values that equal its defaults ("Default") has no
+        // change to report; JUCE's hosting never asks with a patch:Get (see the README).
         if (format == Format::vst3)
         {
             EXPECT_NEAR(parameter(ParamIds::attack).getValue(), normalised(preset.attack, -100.0f, 100.0f), 1e-4f);
