@@ -6,7 +6,8 @@
 # receives it: without a property, every parameter; with one of ours, that parameter; anything else
 # is ignored. The answer is the client's usual patch:Set messages, queued through the lock-free flags
 # that carry its own change reports, so the audio thread neither allocates nor locks for it. The
-# client also refuses a patch:Set whose value is not a finite number.
+# client also refuses a patch:Set whose value is missing or not a finite number, and an object too
+# short to hold its type.
 # (cmake/EditedJuceSource.cmake says how the edit is made.)
 
 # A value that is not a finite number is no setting: JUCE's client would store a NaN as the
@@ -55,6 +56,22 @@ set(pulvex_report_request_new [==[
     };
 ]==])
 
+# A malformed message is dropped before the client reads it: JUCE's patch:Set reader computes an
+# address past a missing value (undefined behaviour), and its readers take an object's type from
+# past the end of an object too short to hold one.
+set(pulvex_drop_malformed_old [==[
+        ports.forEachInputEvent ([&] (const LV2_Atom_Event* event)
+        {
+]==])
+set(pulvex_drop_malformed_new [==[
+        ports.forEachInputEvent ([&] (const LV2_Atom_Event* event)
+        {
+            // Edited in the build: see isMalformedPatchMessage.
+            if (isMalformedPatchMessage (event))
+                return;
+
+]==])
+
 # Each incoming event is checked for a request, next to the client's handling of patch:Set.
 set(pulvex_read_request_old [==[
             patchSetHelper.processPatchSet (event, Callback { *this });
@@ -70,12 +87,36 @@ private:
 ]==])
 set(pulvex_answer_request_new [==[
 private:
+    // Edited in the build: an object too short to hold its type, and a patch:Set without a property
+    // or a value, are malformed.
+    bool isMalformedPatchMessage (const LV2_Atom_Event* event) const noexcept
+    {
+        if (event->body.type != mLV2_ATOM__Object && event->body.type != mLV2_ATOM__Blank)
+            return false;
+
+        if (event->body.size < sizeof (LV2_Atom_Object_Body))
+            return true;
+
+        const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
+
+        if (object->body.otype != mLV2_PATCH__Set)
+            return false;
+
+        const LV2_Atom* property = nullptr;
+        const LV2_Atom* value = nullptr;
+        LV2_Atom_Object_Query query[] { { mLV2_PATCH__property, &property },
+                                        { mLV2_PATCH__value, &value },
+                                        LV2_ATOM_OBJECT_QUERY_END };
+        lv2_atom_object_query (object, query);
+        return property == nullptr || value == nullptr;
+    }
+
     // Edited in the build: a patch:Get without a subject, or with this plug-in as its subject, is
-    // answered; one for a property this plug-in lacks, or a malformed one, is ignored.
+    // answered; one for a property this plug-in lacks, or with a property that is not a URID, is
+    // ignored.
     void answerPatchGet (const LV2_Atom_Event* event) noexcept
     {
-        if ((event->body.type != mLV2_ATOM__Object && event->body.type != mLV2_ATOM__Blank)
-            || event->body.size < sizeof (LV2_Atom_Object_Body))
+        if (event->body.type != mLV2_ATOM__Object && event->body.type != mLV2_ATOM__Blank)
             return;
 
         const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
@@ -115,11 +156,12 @@ set(pulvex_request_urids_new [==[
     X (LV2_PATCH__Get)
     X (LV2_PATCH__property)
     X (LV2_PATCH__subject)
+    X (LV2_PATCH__value)
 ]==])
 
 # Makes every LV2 plug-in of this build compile the edited client in place of JUCE's.
 function(pulvex_use_lv2_client_answering_patch_get)
     pulvex_compile_edited_juce_client(FORMAT LV2 WRAPPER LV2/juce_LV2_Client.cpp
-        PURPOSE "the LV2 client answering patch:Get and refusing values that are not numbers"
-        EDITS pulvex_finite_setting pulvex_report_request pulvex_read_request pulvex_answer_request pulvex_request_urids)
+        PURPOSE "the LV2 client answering patch:Get and refusing malformed settings"
+        EDITS pulvex_finite_setting pulvex_report_request pulvex_drop_malformed pulvex_read_request pulvex_answer_request pulvex_request_urids)
 endfunction()
