@@ -80,10 +80,19 @@ mkdir "$work/state"
 printf '%s\n' "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> ." "@prefix pset: <http://lv2plug.in/ns/ext/presets#> ." \
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> ." "" \
     "<state.ttl> a pset:Preset ; lv2:appliesTo <$uri> ; rdfs:seeAlso <state.ttl> ." > "$work/state/manifest.ttl"
-# jalv's window runs until it is closed: it is given a few seconds, and its dump of the messages
-# between it and the plug-in is read.
-LV2_PATH="$work/lv2" timeout 6 jalv.gtk3 --generic-ui --dump --load "$work/state" --jack-name pulvex "$uri" \
-    > "$work/jalv-window.log" 2>&1 || true
+# jalv's window runs until it is closed: it is closed once the plug-in has reported its bypass (which
+# only an answer to the request holds), or after 30 s, and its dump of the messages between it and
+# the plug-in is read.
+LV2_PATH="$work/lv2" stdbuf -oL -eL jalv.gtk3 --generic-ui --dump --load "$work/state" --jack-name pulvex "$uri" \
+    > "$work/jalv-window.log" 2>&1 &
+jalv_pid=$!
+for _ in $(seq 60); do
+    grep -q ":bypass>" "$work/jalv-window.log" && break
+    sleep 0.5
+done
+sleep 0.5
+kill "$jalv_pid" 2>/dev/null || true
+wait "$jalv_pid" 2>/dev/null || true
 answered="$(awk '
     /^## UI => Plugin/ { from_ui = 1; next }
     /^## Plugin => UI/ { from_ui = 0; next }

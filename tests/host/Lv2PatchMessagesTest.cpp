@@ -87,8 +87,8 @@ TEST(Lv2PatchMessages, AGetIsAnsweredWithEveryCurrentValueInTheSameRun)
     EXPECT_EQ(asMap(fresh->run(block)), byUri(*fresh, saved));
 }
 
-// A request for one property is answered for that property alone, and one naming the plug-in as its
-// subject is answered as one without a subject.
+// A request for one property is answered for that property alone, one naming the plug-in as its
+// subject as one without a subject, and one in the older blank-object form as one in the current.
 TEST(Lv2PatchMessages, AGetForOnePropertyIsAnsweredForItAlone)
 {
     const auto plugin = load();
@@ -106,6 +106,12 @@ TEST(Lv2PatchMessages, AGetForOnePropertyIsAnsweredForItAlone)
     lv2_atom_forge_key(&forge, plugin->map(LV2_PATCH__subject));
     lv2_atom_forge_urid(&forge, plugin->map(plugin->uri()));
     lv2_atom_forge_pop(&forge, &object);
+    EXPECT_EQ(plugin->run(block).size(), saved.size());
+
+    LV2_Atom_Object_Body blankGet { 0, plugin->map(LV2_PATCH__Get) };
+    std::vector<uint8_t> body(sizeof(blankGet));
+    std::memcpy(body.data(), &blankGet, sizeof(blankGet));
+    plugin->sendRawEvent(plugin->map(LV2_ATOM__Blank), body);
     EXPECT_EQ(plugin->run(block).size(), saved.size());
 }
 
