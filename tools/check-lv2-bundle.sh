@@ -70,12 +70,13 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "jalv's window: skipped (no display; the test command provides one)"
     exit 0
 fi
-# A state folder as jalv saves one, holding the preset's state.
+# A state folder as jalv saves one, holding the preset's state (the preset file is read to its end:
+# a reader that stopped early would end the script through pipefail).
 mkdir "$work/state"
 {
     head -4 "$bundle/presets.ttl" | tr -d '\r'
     echo
-    tr -d '\r' < "$bundle/presets.ttl" | awk '/\/presets\/punchy-kick>$/ { on = 1; print "<>"; next } on && /^$/ { exit } on'
+    tr -d '\r' < "$bundle/presets.ttl" | awk '/\/presets\/punchy-kick>$/ { on = 1; print "<>"; next } /^$/ { on = 0 } on'
 } > "$work/state/state.ttl"
 printf '%s\n' "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> ." "@prefix pset: <http://lv2plug.in/ns/ext/presets#> ." \
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> ." "" \
