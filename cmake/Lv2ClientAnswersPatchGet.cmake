@@ -66,8 +66,10 @@ set(pulvex_drop_malformed_old [==[
 set(pulvex_drop_malformed_new [==[
         ports.forEachInputEvent ([&] (const LV2_Atom_Event* event)
         {
-            // Edited in the build: see isMalformedPatchMessage.
-            if (isMalformedPatchMessage (event))
+            // Edited in the build: see readPatchMessage.
+            const auto patchMessage = readPatchMessage (event);
+
+            if (patchMessage.isMalformed)
                 return;
 
 ]==])
@@ -78,7 +80,7 @@ set(pulvex_read_request_old [==[
 ]==])
 set(pulvex_read_request_new [==[
             patchSetHelper.processPatchSet (event, Callback { *this });
-            answerPatchGet (event);
+            answerPatchGet (patchMessage);
 ]==])
 
 set(pulvex_answer_request_old [==[
@@ -87,57 +89,58 @@ private:
 ]==])
 set(pulvex_answer_request_new [==[
 private:
-    // Edited in the build: an object too short to hold its type, and a patch:Set without a property
-    // or a value, are malformed.
-    bool isMalformedPatchMessage (const LV2_Atom_Event* event) const noexcept
+    // Edited in the build: the fields of a patch:Set or patch:Get that an event carries, read once.
+    // An object too short to hold its type, and a patch:Set without a property or a value, are
+    // malformed.
+    struct PatchMessage
     {
+        LV2_URID type = 0; // 0 for any other event
+        const LV2_Atom* subject = nullptr;
+        const LV2_Atom* property = nullptr;
+        const LV2_Atom* value = nullptr;
+        bool isMalformed = false;
+    };
+
+    PatchMessage readPatchMessage (const LV2_Atom_Event* event) const noexcept
+    {
+        PatchMessage message;
+
         if (event->body.type != mLV2_ATOM__Object && event->body.type != mLV2_ATOM__Blank)
-            return false;
+            return message;
 
         if (event->body.size < sizeof (LV2_Atom_Object_Body))
-            return true;
+        {
+            message.isMalformed = true;
+            return message;
+        }
 
         const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
 
-        if (object->body.otype != mLV2_PATCH__Set)
-            return false;
+        if (object->body.otype != mLV2_PATCH__Set && object->body.otype != mLV2_PATCH__Get)
+            return message;
 
-        const LV2_Atom* property = nullptr;
-        const LV2_Atom* value = nullptr;
-        LV2_Atom_Object_Query query[] { { mLV2_PATCH__property, &property },
-                                        { mLV2_PATCH__value, &value },
+        message.type = object->body.otype;
+        LV2_Atom_Object_Query query[] { { mLV2_PATCH__subject, &message.subject },
+                                        { mLV2_PATCH__property, &message.property },
+                                        { mLV2_PATCH__value, &message.value },
                                         LV2_ATOM_OBJECT_QUERY_END };
         lv2_atom_object_query (object, query);
-        return property == nullptr || value == nullptr;
+        message.isMalformed = message.type == mLV2_PATCH__Set && (message.property == nullptr || message.value == nullptr);
+        return message;
     }
 
     // Edited in the build: a patch:Get without a subject, or with this plug-in as its subject, is
     // answered; one for a property this plug-in lacks, or with a property that is not a URID, is
     // ignored.
-    void answerPatchGet (const LV2_Atom_Event* event) noexcept
+    void answerPatchGet (const PatchMessage& message) noexcept
     {
-        if (event->body.type != mLV2_ATOM__Object && event->body.type != mLV2_ATOM__Blank)
+        if (message.type != mLV2_PATCH__Get || ! patchSetHelper.isPlugin (message.subject))
             return;
 
-        const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
-
-        if (object->body.otype != mLV2_PATCH__Get)
-            return;
-
-        const LV2_Atom* subject = nullptr;
-        const LV2_Atom* property = nullptr;
-        LV2_Atom_Object_Query query[] { { mLV2_PATCH__subject, &subject },
-                                        { mLV2_PATCH__property, &property },
-                                        LV2_ATOM_OBJECT_QUERY_END };
-        lv2_atom_object_query (object, query);
-
-        if (! patchSetHelper.isPlugin (subject))
-            return;
-
-        if (property == nullptr)
+        if (message.property == nullptr)
             parameters.requestReportOfAll();
-        else if (property->type == mLV2_ATOM__URID && property->size == sizeof (LV2_URID))
-            parameters.requestReport (reinterpret_cast<const LV2_Atom_URID*> (property)->body);
+        else if (message.property->type == mLV2_ATOM__URID && message.property->size == sizeof (LV2_URID))
+            parameters.requestReport (reinterpret_cast<const LV2_Atom_URID*> (message.property)->body);
     }
 
     void audioProcessorParameterChanged (AudioProcessor*, int, float) override {}
