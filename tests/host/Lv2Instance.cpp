@@ -108,9 +108,15 @@ LV2_URID Lv2Instance::map(const std::string& uri)
     return static_cast<LV2_URID>(uris.size());
 }
 
+const std::string* Lv2Instance::uriOf(LV2_URID urid) const
+{
+    return urid >= 1 && urid <= uris.size() ? &uris[urid - 1] : nullptr;
+}
+
 std::string Lv2Instance::unmap(LV2_URID urid) const
 {
-    return urid >= 1 && urid <= uris.size() ? uris[urid - 1] : std::string();
+    const auto* uri = uriOf(urid);
+    return uri != nullptr ? *uri : std::string();
 }
 
 LV2_URID Lv2Instance::mapCallback(LV2_URID_Map_Handle handle, const char* uri)
@@ -120,8 +126,8 @@ LV2_URID Lv2Instance::mapCallback(LV2_URID_Map_Handle handle, const char* uri)
 
 const char* Lv2Instance::unmapCallback(LV2_URID_Unmap_Handle handle, LV2_URID urid)
 {
-    const auto& all = static_cast<Lv2Instance*>(handle)->uris;
-    return urid >= 1 && urid <= all.size() ? all[urid - 1].c_str() : nullptr;
+    const auto* uri = static_cast<Lv2Instance*>(handle)->uriOf(urid);
+    return uri != nullptr ? uri->c_str() : nullptr;
 }
 
 void Lv2Instance::startSequence()
@@ -130,33 +136,26 @@ void Lv2Instance::startSequence()
     lv2_atom_forge_sequence_head(&inputForge, &sequenceFrame, 0);
 }
 
-void Lv2Instance::sendGet()
+void Lv2Instance::sendObject(LV2_URID type, const std::vector<std::pair<LV2_URID, Value>>& properties)
 {
     beginMessage();
     LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&inputForge, &object, 0, urids.get);
-    lv2_atom_forge_pop(&inputForge, &object);
-}
-
-void Lv2Instance::sendGet(LV2_URID property)
-{
-    beginMessage();
-    LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&inputForge, &object, 0, urids.get);
-    lv2_atom_forge_key(&inputForge, urids.property);
-    lv2_atom_forge_urid(&inputForge, property);
-    lv2_atom_forge_pop(&inputForge, &object);
-}
-
-void Lv2Instance::sendSet(LV2_URID property, float value)
-{
-    beginMessage();
-    LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&inputForge, &object, 0, urids.set);
-    lv2_atom_forge_key(&inputForge, urids.property);
-    lv2_atom_forge_urid(&inputForge, property);
-    lv2_atom_forge_key(&inputForge, urids.value);
-    lv2_atom_forge_float(&inputForge, value);
+    lv2_atom_forge_object(&inputForge, &object, 0, type);
+    for (const auto& [key, value] : properties)
+    {
+        lv2_atom_forge_key(&inputForge, key);
+        if (const auto* urid = std::get_if<LV2_URID>(&value))
+            lv2_atom_forge_urid(&inputForge, *urid);
+        else if (const auto* whole = std::get_if<int32_t>(&value))
+            lv2_atom_forge_int(&inputForge, *whole);
+        else if (const auto* number = std::get_if<float>(&value))
+            lv2_atom_forge_float(&inputForge, *number);
+        else
+        {
+            const auto& text = std::get<std::string>(value);
+            lv2_atom_forge_string(&inputForge, text.c_str(), static_cast<uint32_t>(text.size()));
+        }
+    }
     lv2_atom_forge_pop(&inputForge, &object);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 // The built LV2 plug-in run the way a bare host runs it, without JUCE's hosting in between: the
@@ -35,11 +36,16 @@ public:
     const std::string& uri() const { return pluginUri; }
 
     // Messages for the next run. Each is written as one event at frame 0.
-    LV2_Atom_Forge& forge() { return inputForge; }
-    void beginMessage() { lv2_atom_forge_frame_time(&inputForge, 0); }
-    void sendGet();
-    void sendGet(LV2_URID property);
-    void sendSet(LV2_URID property, float value);
+    // A property's value in a message: a URID, a whole number, a number or text.
+    using Value = std::variant<LV2_URID, int32_t, float, std::string>;
+    // An object of the given type with these properties (key and value), as sent (malformed or not).
+    void sendObject(LV2_URID type, const std::vector<std::pair<LV2_URID, Value>>& properties);
+    void sendGet() { sendObject(urids.get, {}); }
+    void sendGet(LV2_URID property) { sendObject(urids.get, { { urids.property, property } }); }
+    void sendSet(LV2_URID property, float value)
+    {
+        sendObject(urids.set, { { urids.property, property }, { urids.value, value } });
+    }
     // An event of the given type whose body is the given bytes, as sent (malformed or not).
     void sendRawEvent(LV2_URID type, const std::vector<uint8_t>& body);
 
@@ -58,6 +64,8 @@ public:
 
 private:
     void startSequence();
+    void beginMessage() { lv2_atom_forge_frame_time(&inputForge, 0); }
+    const std::string* uriOf(LV2_URID urid) const;
     static LV2_URID mapCallback(LV2_URID_Map_Handle handle, const char* uri);
     static const char* unmapCallback(LV2_URID_Unmap_Handle handle, LV2_URID urid);
 

@@ -99,13 +99,7 @@ TEST(Lv2PatchMessages, AGetForOnePropertyIsAnsweredForItAlone)
         EXPECT_EQ(plugin->run(block), (Reports { { plugin->parameterUri(id), value } })) << id;
     }
 
-    auto& forge = plugin->forge();
-    plugin->beginMessage();
-    LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&forge, &object, 0, plugin->map(LV2_PATCH__Get));
-    lv2_atom_forge_key(&forge, plugin->map(LV2_PATCH__subject));
-    lv2_atom_forge_urid(&forge, plugin->map(plugin->uri()));
-    lv2_atom_forge_pop(&forge, &object);
+    plugin->sendObject(plugin->map(LV2_PATCH__Get), { { plugin->map(LV2_PATCH__subject), plugin->map(plugin->uri()) } });
     EXPECT_EQ(plugin->run(block).size(), saved.size());
 
     LV2_Atom_Object_Body blankGet { 0, plugin->map(LV2_PATCH__Get) };
@@ -128,26 +122,10 @@ TEST(Lv2PatchMessages, MalformedOrForeignMessagesChangeNothing)
         { "a Get for a property the plug-in lacks",
           [](Lv2Instance& plugin) { plugin.sendGet(plugin.parameter("loudness")); } },
         { "a Get whose property is a number, not a URID",
-          [](Lv2Instance& plugin)
-          {
-              auto& forge = plugin.forge();
-              plugin.beginMessage();
-              LV2_Atom_Forge_Frame object;
-              lv2_atom_forge_object(&forge, &object, 0, plugin.map(LV2_PATCH__Get));
-              lv2_atom_forge_key(&forge, plugin.map(LV2_PATCH__property));
-              lv2_atom_forge_int(&forge, 1);
-              lv2_atom_forge_pop(&forge, &object);
-          } },
+          [](Lv2Instance& plugin) { plugin.sendObject(plugin.map(LV2_PATCH__Get), { { plugin.map(LV2_PATCH__property), 1 } }); } },
         { "a Get about another subject",
-          [](Lv2Instance& plugin)
-          {
-              auto& forge = plugin.forge();
-              plugin.beginMessage();
-              LV2_Atom_Forge_Frame object;
-              lv2_atom_forge_object(&forge, &object, 0, plugin.map(LV2_PATCH__Get));
-              lv2_atom_forge_key(&forge, plugin.map(LV2_PATCH__subject));
-              lv2_atom_forge_urid(&forge, plugin.map("urn:another:plugin"));
-              lv2_atom_forge_pop(&forge, &object);
+          [](Lv2Instance& plugin) {
+              plugin.sendObject(plugin.map(LV2_PATCH__Get), { { plugin.map(LV2_PATCH__subject), plugin.map("urn:another:plugin") } });
           } },
         { "an object too short to hold its type",
           [](Lv2Instance& plugin) { plugin.sendRawEvent(plugin.map(LV2_ATOM__Object), { 0, 0, 0, 0 }); } },
@@ -156,28 +134,13 @@ TEST(Lv2PatchMessages, MalformedOrForeignMessagesChangeNothing)
         { "a Set of an infinite output trim",
           [](Lv2Instance& plugin) { plugin.sendSet(plugin.parameter("outputTrim"), std::numeric_limits<float>::infinity()); } },
         { "a Set without a value",
-          [](Lv2Instance& plugin)
-          {
-              auto& forge = plugin.forge();
-              plugin.beginMessage();
-              LV2_Atom_Forge_Frame object;
-              lv2_atom_forge_object(&forge, &object, 0, plugin.map(LV2_PATCH__Set));
-              lv2_atom_forge_key(&forge, plugin.map(LV2_PATCH__property));
-              lv2_atom_forge_urid(&forge, plugin.parameter("sustain"));
-              lv2_atom_forge_pop(&forge, &object);
+          [](Lv2Instance& plugin) {
+              plugin.sendObject(plugin.map(LV2_PATCH__Set), { { plugin.map(LV2_PATCH__property), plugin.parameter("sustain") } });
           } },
         { "a Set whose value is text",
-          [](Lv2Instance& plugin)
-          {
-              auto& forge = plugin.forge();
-              plugin.beginMessage();
-              LV2_Atom_Forge_Frame object;
-              lv2_atom_forge_object(&forge, &object, 0, plugin.map(LV2_PATCH__Set));
-              lv2_atom_forge_key(&forge, plugin.map(LV2_PATCH__property));
-              lv2_atom_forge_urid(&forge, plugin.parameter("speed"));
-              lv2_atom_forge_key(&forge, plugin.map(LV2_PATCH__value));
-              lv2_atom_forge_string(&forge, "fast", 4);
-              lv2_atom_forge_pop(&forge, &object);
+          [](Lv2Instance& plugin) {
+              plugin.sendObject(plugin.map(LV2_PATCH__Set), { { plugin.map(LV2_PATCH__property), plugin.parameter("speed") },
+                                                              { plugin.map(LV2_PATCH__value), std::string("fast") } });
           } },
     };
 
