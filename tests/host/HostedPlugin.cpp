@@ -49,16 +49,27 @@ juce::LV2PluginFormat& lv2Format()
 
 // The VST3 host state is an XML document whose "IComponent" element holds the component's state in
 // base64; with nothing after the plug-in's own bytes, the wrapper hands them over whole.
+struct Vst3HostState
+{
+    explicit Vst3HostState(const juce::MemoryBlock& hostState)
+        : document(juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize())))
+    {
+        component = document != nullptr ? document->getChildByName("IComponent") : nullptr;
+        if (component == nullptr)
+            throw std::runtime_error("the VST3 host state holds no component state");
+    }
+
+    std::unique_ptr<juce::XmlElement> document;
+    juce::XmlElement* component = nullptr;
+};
+
 juce::MemoryBlock vst3WithPluginState(const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState)
 {
-    auto document = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-    auto* component = document != nullptr ? document->getChildByName("IComponent") : nullptr;
-    if (component == nullptr)
-        throw std::runtime_error("the VST3 host state holds no component state");
-    component->deleteAllTextElements();
-    component->addTextElement(pluginState.toBase64Encoding());
+    Vst3HostState state(hostState);
+    state.component->deleteAllTextElements();
+    state.component->addTextElement(pluginState.toBase64Encoding());
     juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary(*document, result);
+    juce::AudioProcessor::copyXmlToBinary(*state.document, result);
     return result;
 }
 
@@ -72,16 +83,23 @@ juce::AudioProcessorParameter* parameterWithId(juce::AudioPluginInstance& plugin
 }
 
 // The LV2 host state is a Turtle document; the plug-in's state is one string property, the
-// framework's base64 text of the plug-in's bytes.
-juce::MemoryBlock lv2WithPluginState(const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState)
+// framework's base64 text of the plug-in's bytes. Where that text lies in the document.
+juce::Range<int> lv2PluginStateText(const juce::String& text)
 {
-    const auto text = hostState.toString();
     const auto property = text.indexOf(":StateString>");
     const auto open = text.indexOf(property, "\"");
     const auto close = text.indexOf(open + 1, "\"");
     if (property < 0 || open < 0 || close < 0)
         throw std::runtime_error("the LV2 host state holds no plug-in state: " + text.toStdString());
-    const auto replaced = text.substring(0, open + 1) + pluginState.toBase64Encoding() + text.substring(close);
+    return { open + 1, close };
+}
+
+juce::MemoryBlock lv2WithPluginState(const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState)
+{
+    const auto text = hostState.toString();
+    const auto stateText = lv2PluginStateText(text);
+    const auto replaced = text.substring(0, stateText.getStart()) + pluginState.toBase64Encoding()
+                          + text.substring(stateText.getEnd());
     return juce::MemoryBlock(replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
 }
 } // namespace
@@ -184,18 +202,13 @@ juce::MemoryBlock pluginStateIn(Format format, const juce::MemoryBlock& hostStat
     juce::String base64;
     if (format == Format::vst3)
     {
-        auto document = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-        if (auto* component = document != nullptr ? document->getChildByName("IComponent") : nullptr)
-            base64 = component->getAllSubText().trim();
+        base64 = Vst3HostState(hostState).component->getAllSubText().trim();
     }
     else
     {
         const auto text = hostState.toString();
-        const auto property = text.indexOf(":StateString>");
-        const auto open = text.indexOf(property, "\"");
-        const auto close = text.indexOf(open + 1, "\"");
-        if (property >= 0 && open >= 0 && close >= 0)
-            base64 = text.substring(open + 1, close);
+        const auto stateText = lv2PluginStateText(text);
+        base64 = text.substring(stateText.getStart(), stateText.getEnd());
     }
     juce::MemoryBlock state;
     if (base64.isEmpty() || ! state.fromBase64Encoding(base64))
