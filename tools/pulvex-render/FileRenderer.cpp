@@ -18,8 +18,8 @@ void registerFormats(juce::AudioFormatManager& formats)
     formats.registerFormat(new juce::MP3AudioFormat(), false); // last: it takes much for a frame of MP3
 }
 
-// Formats read but written as WAV: the output keeps the input's rate and channels.
-bool isWrittenAsWav(const juce::File& input)
+// Formats read but not written (the output is a WAV file at the input's rate and channels).
+bool isReadOnlyFormat(const juce::File& input)
 {
     return input.hasFileExtension("mp3;ogg");
 }
@@ -77,10 +77,15 @@ void appendPeaks(const juce::AudioBuffer<float>& buffer, int numSamples, std::ve
 
 FileRenderer::FileRenderer(Settings newSettings) : settings(std::move(newSettings)) {}
 
+bool FileRenderer::writesWav(const juce::File& input) const
+{
+    return settings.floatOutput || isReadOnlyFormat(input);
+}
+
 juce::File FileRenderer::outputFor(const juce::File& input, const juce::File& outputFolder) const
 {
-    return settings.floatOutput || isWrittenAsWav(input) ? outputFolder.getChildFile(input.getFileNameWithoutExtension() + ".wav")
-                                                         : outputFolder.getChildFile(input.getFileName());
+    return writesWav(input) ? outputFolder.getChildFile(input.getFileNameWithoutExtension() + ".wav")
+                            : outputFolder.getChildFile(input.getFileName());
 }
 
 FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::File& outputFolder,
@@ -116,11 +121,11 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
 
     // The output format: the input's, at its bit depth; 24-bit WAV for a format read but not written;
     // or 32-bit float WAV.
-    const bool asWav = settings.floatOutput || isWrittenAsWav(input);
-    auto* format = asWav ? formats.getKnownFormat(0) : formats.findFormatForFileExtension(input.getFileExtension());
-    const int bits = settings.floatOutput || (reader->usesFloatingPointData && ! isWrittenAsWav(input)) ? 32
-                     : isWrittenAsWav(input)                                                            ? 24
-                                                                                                        : static_cast<int>(reader->bitsPerSample);
+    const bool readOnlyFormat = isReadOnlyFormat(input);
+    auto* format = writesWav(input) ? formats.getKnownFormat(0) : formats.findFormatForFileExtension(input.getFileExtension());
+    const int bits = settings.floatOutput || (reader->usesFloatingPointData && ! readOnlyFormat) ? 32
+                     : readOnlyFormat                                                            ? 24
+                                                                                                 : static_cast<int>(reader->bitsPerSample);
     const bool integerOutput = bits != 32;
     if (format == nullptr || ! format->getPossibleBitDepths().contains(bits))
     {

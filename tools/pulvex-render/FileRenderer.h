@@ -44,5 +44,8 @@ public:
     Result render(const juce::File& input, const juce::File& outputFolder, std::atomic<float>& progress) const;
 
 private:
+    // Whether the output is a WAV file whatever the input: float output, or a format read only.
+    bool writesWav(const juce::File& input) const;
+
     Settings settings;
 };
