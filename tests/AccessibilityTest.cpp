@@ -189,9 +189,26 @@ TEST_F(AccessibilityTest, MetersAndHistoryAreReadOnlyAndDescribed)
 TEST_F(AccessibilityTest, TabGoesThroughTheControlsInReadingOrder)
 {
     VorlanPulvexEditor editor(processor);
-    const std::vector<juce::Component*> order { &editor.getAttackSlider(), &editor.getSustainSlider(),
-                                                &editor.getSpeedSlider(),  &editor.getOutputSlider(),
-                                                &editor.getBypassButton(), &editor.getTooltips().langSwitch };
+    // Undo and redo take focus while they can do something: two steps, one undone.
+    auto& session = processor.getPresetSession();
+    session.step(+1);
+    session.step(+1);
+    session.undo();
+    auto& bar = editor.getPresetBar();
+    bar.refresh();
+    const std::vector<juce::Component*> order { &editor.getAttackSlider(),
+                                                &editor.getSustainSlider(),
+                                                &editor.getSpeedSlider(),
+                                                &editor.getOutputSlider(),
+                                                &editor.getBypassButton(),
+                                                &editor.getTooltips().langSwitch,
+                                                &bar.getPreviousButton(),
+                                                &bar.getNameButton(),
+                                                &bar.getNextButton(),
+                                                &bar.getSlotButton(PresetSession::slotA),
+                                                &bar.getSlotButton(PresetSession::slotB),
+                                                &bar.getUndoButton(),
+                                                &bar.getRedoButton() };
     for (size_t i = 0; i < order.size(); ++i)
     {
         auto* control = order[i];

@@ -123,7 +123,8 @@ TEST_F(EditorTest, LayoutHoldsAcrossTheWholeSizeRange)
                 const Bounds panel = isA<juce::ResizableCornerComponent>(child) ? editor.getLocalBounds()
                                      : child == &editor.getTooltips().langSwitch ? footer
                                      : child == &editor.getHistoryView()       ? panels.history
-                                     : child == &editor.getVuArc() || isA<juce::ToggleButton>(child) ? panels.header
+                                     : child == &editor.getVuArc() || child == &editor.getPresetBar() || isA<juce::ToggleButton>(child)
+                                         ? panels.header
                                      : inOutputColumn                           ? panels.output
                                                                                 : panels.knobs;
                 EXPECT_TRUE(panel.contains(child->getBounds()))

@@ -1,7 +1,7 @@
 // Each factory preset does what its sentence says, by the figures its table row states: shaped by
 // the renderer on material of its kind, the largest boost and cut that the gain history shows.
 
-#include "FactoryPresetLookup.h"
+#include "presets/PresetLookup.h"
 #include "FileRenderer.h"
 #include "processor/ParameterIds.h"
 #include "processor/VorlanPulvexProcessor.h"
@@ -69,7 +69,7 @@ TEST(FactoryPresets, EachDoesWhatItsRowStatesOnItsMaterial)
     {
         SCOPED_TRACE(preset.name);
         VorlanPulvexProcessor processor;
-        FactoryPresetLookup::apply(processor, preset);
+        PresetValues::of(preset).applyTo(processor.parameters);
         FileRenderer::Settings settings;
         processor.getStateInformation(settings.state);
 
@@ -89,16 +89,19 @@ TEST(FactoryPresets, EachDoesWhatItsRowStatesOnItsMaterial)
 TEST(FactoryPresets, DefaultIsAFreshInstanceAndEveryPresetIsFoundAndInRange)
 {
     VorlanPulvexProcessor fresh, setToDefault;
-    const auto* byName = FactoryPresetLookup::find("  DEFAULT ");
-    ASSERT_NE(byName, nullptr);
-    FactoryPresetLookup::apply(setToDefault, *byName);
+    const auto presets = PresetLookup::allPresets();
+    const auto byName = PresetLookup::find(presets, "  DEFAULT ");
+    ASSERT_TRUE(byName.has_value());
+    byName->values.applyTo(setToDefault.parameters);
     EXPECT_EQ(savedState(setToDefault), savedState(fresh));
-    EXPECT_EQ(FactoryPresetLookup::find("no such preset"), nullptr);
+    EXPECT_FALSE(PresetLookup::find(presets, "no such preset").has_value());
 
     for (const auto& preset : factoryPresets)
     {
         SCOPED_TRACE(preset.name);
-        EXPECT_EQ(FactoryPresetLookup::find(juce::String(preset.name).toLowerCase()), &preset) << "unique, found";
+        const auto found = PresetLookup::find(presets, juce::String(preset.name).toLowerCase());
+        ASSERT_TRUE(found.has_value());
+        EXPECT_TRUE(found->kind == PresetEntry::Kind::factory && found->values.matches(PresetValues::of(preset))) << "unique, found";
         const std::pair<const char*, float> values[] = { { ParamIds::attack, preset.attack }, { ParamIds::sustain, preset.sustain },
                                                          { ParamIds::speed, preset.speed }, { ParamIds::outputTrim, preset.outputDb } };
         for (const auto& [id, value] : values)

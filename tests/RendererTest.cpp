@@ -1,8 +1,8 @@
 #include "FileRenderer.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
-#include "Vst3PresetFile.h"
-#include "processor/FactoryPresets.h"
+#include "presets/Vst3PresetFile.h"
+#include "presets/FactoryPresets.h"
 #include "processor/ParameterIds.h"
 #include "processor/VorlanPulvexProcessor.h"
 #include "support/ProcessorFixtures.h"
@@ -220,7 +220,7 @@ TEST(Renderer, BadOptionValuesAreRefusedWithTheirRange)
         { { "a.wav" }, "no output folder" },
         { { "a.wav", "-o" }, "-o needs a value" },
         { { "a.wav", "-o", "out", "--loud" }, "unknown option --loud" },
-        { { "a.wav", "-o", "out", "--preset", "Punchy Snare" }, "no factory preset is named \"Punchy Snare\"" },
+        { { "a.wav", "-o", "out", "--preset", "Punchy Snare" }, "no preset is named \"Punchy Snare\"" },
         { { "a.wav", "-o", "out", "--preset", "Default", "--state", "a.pulvex" }, "--preset and --state" },
     };
     for (const auto& c : cases)

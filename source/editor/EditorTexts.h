@@ -56,4 +56,34 @@ inline constexpr Bilingual bypassTip {
     "Bypass: the audio passes through untouched (the dot goes grey).",
     u8"Bypass: el audio pasa sin tocarse (el punto se pone gris)."
 };
+inline constexpr Bilingual previousPresetTip { "Previous preset.", u8"Preset anterior." };
+
+inline constexpr Bilingual nextPresetTip { "Next preset.", u8"Preset siguiente." };
+
+inline constexpr Bilingual presetMenuTip {
+    "The preset loaded now (* when a setting has moved since). Click for the factory presets and yours, and to save, "
+    "rename or delete your own.",
+    u8"El preset cargado ahora (* si algún ajuste cambió desde entonces). Haga clic para ver los presets de fábrica y "
+    u8"los suyos, y para guardar, renombrar o borrar los suyos."
+};
+
+inline constexpr Bilingual slotATip {
+    "Settings A: compare two settings. Switching keeps the current settings in the slot you leave.",
+    u8"Ajustes A: compare dos ajustes. Al cambiar, los ajustes actuales quedan en la ranura que deja."
+};
+
+inline constexpr Bilingual slotBTip {
+    "Settings B: compare two settings. Switching keeps the current settings in the slot you leave.",
+    u8"Ajustes B: compare dos ajustes. Al cambiar, los ajustes actuales quedan en la ranura que deja."
+};
+
+inline constexpr Bilingual undoTip {
+    "Undo the last change made in this window (Ctrl+Z).",
+    u8"Deshacer el último cambio hecho en esta ventana (Ctrl+Z)."
+};
+
+inline constexpr Bilingual redoTip {
+    "Redo the change just undone (Ctrl+Shift+Z or Ctrl+Y).",
+    u8"Rehacer el cambio recién deshecho (Ctrl+Mayús+Z o Ctrl+Y)."
+};
 } // namespace EditorTexts

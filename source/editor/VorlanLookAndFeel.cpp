@@ -48,6 +48,16 @@ VorlanLookAndFeel::VorlanLookAndFeel(const AccentSet& accents)
     setColour(juce::Slider::textBoxOutlineColourId, textDim);
     setColour(juce::TextButton::textColourOffId, textMain);
     setColour(juce::TextButton::textColourOnId, bgDeep);
+    // The preset bar's dialogs.
+    setColour(juce::AlertWindow::backgroundColourId, bgPanel);
+    setColour(juce::AlertWindow::textColourId, textMain);
+    setColour(juce::AlertWindow::outlineColourId, textDim);
+    setColour(juce::TextEditor::backgroundColourId, bgDeep);
+    setColour(juce::TextEditor::textColourId, textMain);
+    setColour(juce::TextEditor::outlineColourId, textDim);
+    setColour(juce::TextEditor::focusedOutlineColourId, accentLight);
+    setColour(juce::TextEditor::highlightColourId, accent);
+    setColour(juce::CaretComponent::caretColourId, accentLight);
 }
 
 VorlanLookAndFeel::~VorlanLookAndFeel() = default;
@@ -73,17 +83,21 @@ void VorlanLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& bu
                                              bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const auto area = button.getLocalBounds().toFloat();
-    g.setColour(shouldDrawButtonAsDown          ? accent
-                : shouldDrawButtonAsHighlighted ? Palette::bgPanel.brighter(0.2f)
-                                                : Palette::bgPanel);
+    // A button that is on (the active settings slot) is lit like one held down.
+    g.setColour(shouldDrawButtonAsDown || button.getToggleState() ? accent
+                : shouldDrawButtonAsHighlighted                  ? Palette::bgPanel.brighter(0.2f)
+                                                                  : Palette::bgPanel);
     g.fillRect(area);
     g.setColour(Palette::textDim);
     g.drawRect(area, 1.0f);
+    if (KeyboardFocusRing::isShownOn(button))
+        drawKeyboardFocusRing(g, area, 2.0f);
 }
 
-juce::Font VorlanLookAndFeel::getTextButtonFont(juce::TextButton&, int)
+// The display face, smaller in the preset bar's short buttons so that the text keeps a margin.
+juce::Font VorlanLookAndFeel::getTextButtonFont(juce::TextButton&, int buttonHeight)
 {
-    return makeFont(typefaceDisplay, 18.0f);
+    return makeFont(typefaceDisplay, std::min(18.0f, 0.8f * static_cast<float>(buttonHeight)));
 }
 
 // The bypass control: a dot and a word. Off (processing) the red dot pulses with a period of about
@@ -137,6 +151,26 @@ void VorlanLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, b
 juce::Font VorlanLookAndFeel::getComboBoxFont(juce::ComboBox&)
 {
     return makeFont(typefaceDisplay, 20.0f);
+}
+
+juce::Font VorlanLookAndFeel::getPopupMenuFont()
+{
+    return makeFont(typefaceRegular, 16.0f);
+}
+
+juce::Font VorlanLookAndFeel::getAlertWindowTitleFont()
+{
+    return makeFont(typefaceDisplay, 22.0f);
+}
+
+juce::Font VorlanLookAndFeel::getAlertWindowMessageFont()
+{
+    return makeFont(typefaceRegular, 15.0f);
+}
+
+juce::Font VorlanLookAndFeel::getAlertWindowFont()
+{
+    return makeFont(typefaceRegular, 15.0f);
 }
 
 juce::Font VorlanLookAndFeel::getLabelFont(juce::Label&)

@@ -9,7 +9,7 @@ struct AccentSet
 };
 
 // The window's dark hardware skin: colours, the two typefaces, and the drawing of knobs, the
-// fader, the bypass toggle, text buttons, combo boxes and hover tips.
+// fader, the bypass toggle, text buttons, combo boxes, menus, dialogs and hover tips.
 class VorlanLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -38,6 +38,10 @@ public:
     juce::Font getComboBoxFont(juce::ComboBox&) override;
 
     juce::Font getLabelFont(juce::Label&) override;
+    juce::Font getPopupMenuFont() override;
+    juce::Font getAlertWindowTitleFont() override;
+    juce::Font getAlertWindowMessageFont() override;
+    juce::Font getAlertWindowFont() override;
 
     void drawLinearSlider(juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                           float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;

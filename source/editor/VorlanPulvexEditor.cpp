@@ -2,6 +2,7 @@
 
 #include "editor/EditorTexts.h"
 #include "editor/FramePainting.h"
+#include "editor/JuceVersionCompat.h"
 #include "editor/Palette.h"
 #include "editor/PulvexAccents.h"
 #include "processor/ParameterIds.h"
@@ -16,6 +17,8 @@ constexpr int initialWidth = 960, initialHeight = 540;
 constexpr int minWidth = 800, minHeight = 480, maxWidth = 1700, maxHeight = 1000;
 constexpr int footerHeight = 22;
 constexpr float panelCorner = 8.0f;
+constexpr float titleFontHeight = 22.0f;
+const char* const titleText = "PULVEX";
 // The footer names the product and its version, and the maker's web address without its scheme.
 juce::String footerCredit()
 {
@@ -29,7 +32,7 @@ juce::String footerAddress()
 } // namespace
 
 VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
-    : juce::AudioProcessorEditor(owner), processorRef(owner), lookAndFeel(pulvexAccents), tooltips(*this)
+    : juce::AudioProcessorEditor(owner), processorRef(owner), lookAndFeel(pulvexAccents), presetBar(owner), tooltips(*this)
 {
     setLookAndFeel(&lookAndFeel);
     wordmarkImage = juce::ImageFileFormat::loadFrom(BinaryData::wordmark_png, BinaryData::wordmark_pngSize);
@@ -67,6 +70,8 @@ VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
 
     addAndMakeVisible(tooltips.langSwitch);
     tooltips.langSwitch.setTitle("Tip language");
+    addAndMakeVisible(presetBar);
+    presetBar.listenToKeysOf(*this);
 
     // Tab and Shift+Tab go through the controls in reading order, and stay within the window.
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
@@ -74,6 +79,7 @@ VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
     for (juce::Component* control : std::initializer_list<juce::Component*> {
              &attackKnob.slider, &sustainKnob.slider, &speedKnob.slider, &outputSlider, &bypassButton, &tooltips.langSwitch })
         control->setExplicitFocusOrder(++focusOrder);
+    presetBar.setFocusOrderFrom(++focusOrder);
 
     using EditorTexts::inLanguage;
     const auto addTip = [this](auto& component, const EditorTexts::Bilingual& text) {
@@ -85,6 +91,7 @@ VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
     addTip(speedKnob.slider, EditorTexts::speedTip);
     addTip(outputSlider, EditorTexts::outputTip);
     addTip(bypassButton, EditorTexts::bypassTip);
+    presetBar.addTips(tooltips);
 
     setSize(initialWidth, initialHeight);
     setResizable(true, true);
@@ -149,6 +156,7 @@ void VorlanPulvexEditor::resized()
     vuArc.setBounds(header.removeFromRight(96).reduced(2));
     header.removeFromRight(10);
     titleArea = header;
+    layoutPresetBar();
 
     outputArea = content.removeFromRight(112);
     content.removeFromRight(8);
@@ -176,6 +184,17 @@ void VorlanPulvexEditor::resized()
     outputSlider.setBounds(output);
 }
 
+// The preset bar takes the free part of the title box, right of the product name and up to the VU
+// meter, so that the title block keeps its place and the name stays readable.
+void VorlanPulvexEditor::layoutPresetBar()
+{
+    constexpr int gapAfterTitle = 16;
+    const auto title = TitleBlock::layout(titleArea, dogImage.isValid(), wordmarkImage.isValid()).title;
+    const int titleWidth = static_cast<int>(std::ceil(JuceVersionCompat::textWidth(lookAndFeel.getDisplayFont(titleFontHeight), titleText)));
+    auto free = title.withTrimmedLeft(std::min(title.getWidth(), titleWidth + gapAfterTitle));
+    presetBar.setBounds(free.removeFromRight(std::min(free.getWidth(), PresetBar::maxWidth)));
+}
+
 void VorlanPulvexEditor::paint(juce::Graphics& g)
 {
     frameCache.paint(g, getLocalBounds(), juce::Image::ARGB, [this](juce::Graphics& frame) { paintFrame(frame); });
@@ -199,8 +218,8 @@ void VorlanPulvexEditor::paintFrame(juce::Graphics& g)
     if (wordmarkImage.isValid())
         g.drawImage(wordmarkImage, title.wordmark.toFloat(), juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
     g.setColour(VorlanLookAndFeel::accentLight);
-    g.setFont(lookAndFeel.getDisplayFont(22.0f));
-    g.drawText("PULVEX", title.title, juce::Justification::centredLeft, true);
+    g.setFont(lookAndFeel.getDisplayFont(titleFontHeight));
+    g.drawText(titleText, title.title, juce::Justification::centredLeft, true);
 
     // Footer: the credit at the left, the web address at the right, the language switch between.
     const float footer = std::min(bounds.getHeight(), static_cast<float>(footerHeight));

@@ -2,6 +2,7 @@
 
 #include "editor/ParameterSlider.h"
 #include "editor/ParameterToggle.h"
+#include "editor/PresetBar.h"
 #include "editor/PulvexView.h"
 #include "editor/ScaledImageCache.h"
 #include "editor/VorlanLadderMeter.h"
@@ -41,6 +42,7 @@ public:
     VorlanLadderMeter& getLadderMeter() noexcept { return ladderMeter; }
     VorlanVuArc& getVuArc() noexcept { return vuArc; }
     VorlanTooltips& getTooltips() noexcept { return tooltips; }
+    PresetBar& getPresetBar() noexcept { return presetBar; }
 
     // The four section panels painted behind the controls.
     struct Panels
@@ -59,6 +61,7 @@ private:
     void setupKnob(Knob& knob, const juce::String& parameterId, const juce::String& caption, const juce::String& title);
     static void layoutKnob(Knob& knob, juce::Rectangle<int> area, int maxSize);
     void updateHelpText();
+    void layoutPresetBar();
     void paintFrame(juce::Graphics& g);
 
     VorlanPulvexProcessor& processorRef;
@@ -84,6 +87,7 @@ private:
     ParameterToggle bypassButton;
     VorlanLadderMeter ladderMeter;
     VorlanVuArc vuArc;
+    PresetBar presetBar;
     VorlanTooltips tooltips; // after every component it registers, so that it goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VorlanPulvexEditor)

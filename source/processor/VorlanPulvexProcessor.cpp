@@ -102,7 +102,8 @@ VorlanPulvexProcessor::VorlanPulvexProcessor()
       sustainValue(*parameters.getRawParameterValue(ParamIds::sustain)),
       speedValue(*parameters.getRawParameterValue(ParamIds::speed)),
       outputTrimValue(*parameters.getRawParameterValue(ParamIds::outputTrim)),
-      bypassValue(*parameters.getRawParameterValue(ParamIds::bypass))
+      bypassValue(*parameters.getRawParameterValue(ParamIds::bypass)),
+      presetSession(parameters, PresetFolders::standard(), PULVEX_VST3_PROCESSOR_CLASS_ID)
 {
 }
 
@@ -223,6 +224,7 @@ void VorlanPulvexProcessor::setStateInformation(const void* data, int sizeInByte
     {
         StateBlob::makeUsable(*xml, parameters);
         parameters.replaceState(juce::ValueTree::fromXml(*xml));
+        presetSession.noteStateRestored();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "processor/HistoryPoint.h"
 #include "processor/OutputMix.h"
 #include "processor/TransientShaper.h"
+#include "presets/PresetSession.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -50,6 +51,9 @@ public:
     // Message thread: copies up to maxHistoryRead pending analysis records, oldest first.
     int readHistory(HistoryPoint* destination) noexcept;
 
+    // The window's presets, comparison slots and undo history (message thread; not part of the state).
+    PresetSession& getPresetSession() noexcept { return presetSession; }
+
     // For tests: the shaper's settings and state, read while no block is processed.
     const TransientShaper& getShaper() const noexcept { return shaper; }
 
@@ -74,6 +78,8 @@ private:
     std::atomic<float>& speedValue;
     std::atomic<float>& outputTrimValue;
     std::atomic<float>& bypassValue;
+
+    PresetSession presetSession;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VorlanPulvexProcessor)
 };

@@ -2,7 +2,7 @@
 // renderer's --state. Whatever it returns must be a state taken from inside the input, or an error;
 // and a state it accepts must read back from a preset written around it.
 
-#include "Vst3PresetFile.h"
+#include "presets/Vst3PresetFile.h"
 
 #include <cstdint>
 #include <cstdio>

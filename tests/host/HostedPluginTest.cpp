@@ -3,7 +3,7 @@
 // the case says what and why.
 
 #include "HostedPlugin.h"
-#include "processor/FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 #include "processor/ParameterIds.h"
 #include "support/StateCases.h"
 #include "support/TestSignals.h"

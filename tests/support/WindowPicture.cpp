@@ -44,6 +44,11 @@ juce::Image render(const Settings& settings)
     editor.setSize(settings.width, settings.height);
     if (settings.attackFocusedFromKeyboard)
         editor.getAttackSlider().focusGained(juce::Component::focusChangedByTabKey);
+    auto& session = processor.getPresetSession();
+    for (const auto& entry : session.getCatalogue().getEntries())
+        if (settings.preset.isNotEmpty() && entry.name == settings.preset)
+            session.load(entry);
+    editor.getPresetBar().refresh();
     juce::AudioBuffer<float> buffer(2, block);
     juce::MidiBuffer midi;
     for (int start = 0; start < total; start += block)
@@ -58,16 +63,23 @@ juce::Image render(const Settings& settings)
 
     juce::Image image(juce::Image::ARGB, juce::roundToInt(static_cast<float>(editor.getWidth()) * settings.scale),
                       juce::roundToInt(static_cast<float>(editor.getHeight()) * settings.scale), true, juce::SoftwareImageType());
-    juce::Graphics g(image);
-    g.addTransform(juce::AffineTransform::scale(settings.scale));
-    editor.paintEntireComponent(g, false);
+    // The menu opens inside the window, under the preset's name, as a click on the name opens it.
+    auto& bar = editor.getPresetBar();
+    if (settings.presetMenu)
+        bar.buildMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&bar.getNameButton()).withParentComponent(&editor));
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(settings.scale));
+        editor.paintEntireComponent(g, false);
+    }
+    juce::PopupMenu::dismissAllActiveMenus();
     return image;
 }
 
 juce::String nameOf(const Settings& settings)
 {
     return "pulvex-" + juce::String(settings.width) + "x" + juce::String(settings.height) + (settings.spanish ? "-es" : "-en")
-           + (settings.attackFocusedFromKeyboard ? "-focus" : "");
+           + (settings.attackFocusedFromKeyboard ? "-focus" : "") + (settings.presetMenu ? "-menu" : "");
 }
 juce::RectangleList<int> tickRegions(VorlanPulvexEditor& editor)
 {

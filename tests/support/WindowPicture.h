@@ -17,13 +17,16 @@ struct Settings
     bool bypass = false;
     float scale = 1.0f; // pixels per point: 2 draws the window as a display of twice the density shows it
     bool attackFocusedFromKeyboard = false; // as after Tab reached the attack knob: with its focus ring
+    juce::String preset;   // a factory preset loaded from the preset bar, over the values above
+    bool presetMenu = false; // with the preset bar's menu open
 };
 
 // The window's language comes from a suite settings file in a temporary home folder (where the
 // platform lets that folder be redirected), so that the user's own choice is neither used nor changed.
 juce::Image render(const Settings& settings);
 
-// The name a picture of these settings goes by: "pulvex-960x540-en", "pulvex-960x540-en-focus".
+// The name a picture of these settings goes by: "pulvex-960x540-en", "pulvex-960x540-en-focus",
+// "pulvex-960x540-en-menu".
 juce::String nameOf(const Settings& settings);
 
 // What one tick of the window's timer marks for repainting: the history view, both meters and the

@@ -1,9 +1,9 @@
 #include "RenderJob.h"
 
-#include "FactoryPresetLookup.h"
+#include "presets/PresetLookup.h"
 #include "FileRenderer.h"
 #include "RenderPlot.h"
-#include "Vst3PresetFile.h"
+#include "presets/Vst3PresetFile.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateBlob.h"
 #include "processor/VorlanPulvexProcessor.h"
@@ -103,7 +103,7 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
 {
     if (options.listPresets)
     {
-        for (const auto& line : FactoryPresetLookup::listing())
+        for (const auto& line : PresetLookup::listing(PresetLookup::allPresets()))
             printLine(line);
         return 0;
     }
@@ -111,8 +111,9 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
     // The settings: a factory preset or a saved state, then the options on top of it, through the
     // parameters' own objects.
     VorlanPulvexProcessor settings;
-    if (const auto* preset = FactoryPresetLookup::find(options.presetName))
-        FactoryPresetLookup::apply(settings, *preset);
+    if (options.presetName.isNotEmpty())
+        if (const auto preset = PresetLookup::find(PresetLookup::allPresets(), options.presetName))
+            preset->values.applyTo(settings.parameters);
     if (options.stateFile != juce::File())
     {
         juce::MemoryBlock state;

@@ -1,6 +1,6 @@
 #include "RenderOptions.h"
 
-#include "FactoryPresetLookup.h"
+#include "presets/PresetLookup.h"
 
 namespace RenderOptionsParser
 {
@@ -57,8 +57,9 @@ juce::String usage()
            "  --sustain P        -100 to 100 %\n"
            "  --speed P          0 to 100 %\n"
            "  --output DB        output trim, -24 to 12 dB\n"
-           "  --preset NAME      start from a factory preset (any letter case; the options above apply on top)\n"
-           "  --list-presets     list the factory presets and what each is for\n"
+           "  --preset NAME      start from a preset: a factory one or one saved in the preset folder (any\n"
+           "                     letter case; the options above apply on top)\n"
+           "  --list-presets     list the presets: the factory ones with what each is for, then yours\n"
            "  --state FILE       start from a state saved by the plug-in, or a .vstpreset of it from any host\n"
            "                     (the options above apply on top)\n"
            "  --save-state FILE  write the state of the settings used, for the plug-in or a later call;\n"
@@ -110,8 +111,8 @@ Result parse(const juce::StringArray& arguments, const juce::File& workingFolder
         else if (argument == "--preset")
         {
             options.presetName = value;
-            if (FactoryPresetLookup::find(value) == nullptr)
-                error << "no factory preset is named \"" << value << "\" (--list-presets lists them)";
+            if (! PresetLookup::find(PresetLookup::allPresets(), value))
+                error << "no preset is named \"" << value << "\" (--list-presets lists them)";
         }
         else if (argument == "--list-presets")
             options.listPresets = true;

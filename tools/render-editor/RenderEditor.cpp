@@ -3,7 +3,9 @@
 //
 // Usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]
 //                             [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass] [--focus]
-// --focus draws the attack knob as it shows keyboard focus that came from the keyboard.
+//                             [--preset NAME] [--menu]
+// --focus draws the attack knob as it shows keyboard focus that came from the keyboard; --preset loads
+// a factory preset from the preset bar; --menu draws the bar's menu open.
 
 #include "support/WindowPicture.h"
 
@@ -18,7 +20,8 @@ namespace
 int usage()
 {
     std::fprintf(stderr, "usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]\n"
-                         "       [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass] [--focus]\n");
+                         "       [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass] [--focus]\n"
+                         "       [--preset NAME] [--menu]\n");
     return 2;
 }
 } // namespace
@@ -55,6 +58,10 @@ int main(int argc, char** argv)
             settings.bypass = true;
         else if (option == "--focus")
             settings.attackFocusedFromKeyboard = true;
+        else if (option == "--preset" && hasValue)
+            settings.preset = juce::String::fromUTF8(argv[++i]);
+        else if (option == "--menu")
+            settings.presetMenu = true;
         else
             return usage();
     }

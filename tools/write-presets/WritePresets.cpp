@@ -10,8 +10,8 @@
 //
 // Usage: pulvex_write_presets VST3_FOLDER [LV2_BUNDLE]
 
-#include "FactoryPresetLookup.h"
-#include "Vst3PresetFile.h"
+#include "presets/PresetValues.h"
+#include "presets/Vst3PresetFile.h"
 #include "processor/VorlanPulvexProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -23,7 +23,7 @@ namespace
 juce::MemoryBlock stateOf(const FactoryPreset& preset)
 {
     VorlanPulvexProcessor processor;
-    FactoryPresetLookup::apply(processor, preset);
+    PresetValues::of(preset).applyTo(processor.parameters);
     juce::MemoryBlock state;
     processor.getStateInformation(state);
     return state;

@@ -1,0 +1,73 @@
+#include "editor/PresetDialogs.h"
+
+namespace
+{
+constexpr int confirmResult = 1;
+
+class WindowDialogs : public PresetDialogs
+{
+public:
+    explicit WindowDialogs(juce::Component& w) : window(w) {}
+
+    void askForName(const juce::String& title, const juce::String& initialName,
+                    std::function<void(const juce::String&)> onName) override
+    {
+        auto* dialog = makeDialog(title, {});
+        dialog->addTextEditor("name", initialName);
+        dialog->addButton("OK", confirmResult, juce::KeyPress(juce::KeyPress::returnKey));
+        dialog->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
+        show(dialog, [dialog, onName](int result) {
+            if (result == confirmResult)
+                onName(dialog->getTextEditorContents("name"));
+        });
+        if (auto* editor = dialog->getTextEditor("name"))
+            editor->grabKeyboardFocus();
+    }
+
+    void askToConfirm(const juce::String& question, const juce::String& confirmText, std::function<void()> onYes) override
+    {
+        auto* dialog = makeDialog("Presets", question);
+        dialog->addButton(confirmText, confirmResult, juce::KeyPress(juce::KeyPress::returnKey));
+        dialog->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
+        show(dialog, [onYes](int result) {
+            if (result == confirmResult)
+                onYes();
+        });
+    }
+
+    void tell(const juce::String& message) override
+    {
+        auto* dialog = makeDialog("Presets", message);
+        dialog->addButton("OK", 0, juce::KeyPress(juce::KeyPress::returnKey));
+        show(dialog, [](int) {});
+    }
+
+    void showFolder(const juce::File& folder) override
+    {
+        if (! folder.createDirectory() || ! folder.startAsProcess())
+            tell("The preset folder " + folder.getFullPathName() + " could not be opened.");
+    }
+
+private:
+    juce::AlertWindow* makeDialog(const juce::String& title, const juce::String& message)
+    {
+        return new juce::AlertWindow(title, message, juce::MessageBoxIconType::NoIcon, window.getTopLevelComponent());
+    }
+
+    // Inside the plug-in's window rather than on the desktop, so that it stays with the host's window.
+    void show(juce::AlertWindow* dialog, std::function<void(int)> onResult)
+    {
+        auto& host = *window.getTopLevelComponent();
+        host.addAndMakeVisible(dialog);
+        dialog->setCentrePosition(host.getLocalBounds().getCentre());
+        dialog->enterModalState(true, juce::ModalCallbackFunction::create(std::move(onResult)), true);
+    }
+
+    juce::Component& window;
+};
+} // namespace
+
+std::unique_ptr<PresetDialogs> PresetDialogs::inWindow(juce::Component& window)
+{
+    return std::make_unique<WindowDialogs>(window);
+}
