@@ -332,9 +332,12 @@ TEST_F(PresetBarTest, EachButtonHasItsTitleRoleAndTipInBothLanguages)
 }
 
 // The window with the menu open (which needs a display to place the menu on), for a person to look
-// at: the menu is drawn in the window's palette, below the preset's name.
+// at: the menu is drawn in the window's palette, below the preset's name, over the knobs.
 TEST(PresetBarPicture, TheMenuOpensBelowTheNameInTheWindowsColours)
 {
+#if ! (JUCE_LINUX || JUCE_BSD)
+    GTEST_SKIP() << "the menu's width follows the platform's text rendering; its picture is checked on Linux";
+#endif
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display to place a menu on";
     WindowPicture::Settings settings;

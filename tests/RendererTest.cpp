@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/VorlanPulvexProcessor.h"
 #include "support/ProcessorFixtures.h"
+#include "support/TemporaryHome.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -242,12 +243,48 @@ TEST(Renderer, StartsFromAFactoryPresetAndListsThem)
         << lines.joinIntoString("\n");
 
     lines.clear();
+    const TemporaryHome home; // no preset of the user's to list
     EXPECT_EQ(run({ "--list-presets" }, work.folder, &lines), 0);
     ASSERT_EQ(lines.size(), static_cast<int>(factoryPresets.size()));
     for (size_t i = 0; i < factoryPresets.size(); ++i)
     {
         EXPECT_TRUE(lines[static_cast<int>(i)].startsWith(factoryPresets[i].name)) << lines[static_cast<int>(i)];
         EXPECT_TRUE(lines[static_cast<int>(i)].endsWith(factoryPresets[i].purpose)) << lines[static_cast<int>(i)];
+    }
+}
+
+// A preset saved in the window's preset bar is one of the renderer's presets too: listed after the
+// factory ones, found by name, and read as a state.
+TEST(Renderer, UsesThePresetsSavedInTheWindow)
+{
+    const TemporaryHome home;
+    Workspace work;
+    write(work.folder.getChildFile("a.wav"), drums(2, 4800), 24);
+    VorlanPulvexProcessor processor;
+    setParameter(processor, ParamIds::attack, -35.0f);
+    setParameter(processor, ParamIds::speed, 70.0f);
+    auto& session = processor.getPresetSession();
+    ASSERT_EQ(session.saveAs("Soft Room", savedState(processor)), "");
+    const auto file = session.fileFor("Soft Room");
+    struct Removal
+    {
+        juce::File file;
+        ~Removal() { file.deleteFile(); } // where the home folder is not a test's own (Windows)
+    } removal { file };
+
+    juce::StringArray lines;
+    EXPECT_EQ(run({ "--list-presets" }, work.folder, &lines), 0);
+    ASSERT_EQ(lines.size(), static_cast<int>(factoryPresets.size()) + 1);
+    EXPECT_TRUE(lines[lines.size() - 1].startsWith("Soft Room")) << lines[lines.size() - 1];
+    EXPECT_TRUE(lines[lines.size() - 1].contains("attack -35 %")) << lines[lines.size() - 1];
+
+    for (const auto& settings : { juce::StringArray { "a.wav", "-o", "out", "--preset", "soft room" },
+                                  juce::StringArray { "a.wav", "-o", "out2", "--state", file.getFullPathName() } })
+    {
+        lines.clear();
+        EXPECT_EQ(run(settings, work.folder, &lines), 0) << lines.joinIntoString("\n");
+        EXPECT_TRUE(lines.joinIntoString("\n").contains("with attack -35 %   sustain 0 %   speed 70 %   output 0.0 dB"))
+            << lines.joinIntoString("\n");
     }
 }
 

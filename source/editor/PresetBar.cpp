@@ -8,7 +8,10 @@
 namespace
 {
 constexpr int refreshPeriodMs = 100;
-constexpr int menuWaitTicks = 3;   // at most this many refreshes for the folders to be read before the menu opens
+// While a click on the name waits for the folders to be read (a few milliseconds, unless the folder
+// holds thousands of new files), the bar looks every 10 ms, and opens the menu with what it has
+// after 300 ms at most.
+constexpr int menuWaitPeriodMs = 10, menuWaitTicks = 30;
 constexpr int arrowWidth = 22, slotWidth = 22, historyWidth = 40, gap = 2, groupGap = 8;
 constexpr int oneRowHeight = 24, rowHeight = 18;
 } // namespace
@@ -95,6 +98,7 @@ void PresetBar::timerCallback()
     if (menuWanted && (session.getCatalogue().getGeneration() != menuGeneration || ++ticksWaitingForMenu >= menuWaitTicks))
     {
         menuWanted = false;
+        startTimer(refreshPeriodMs);
         buildMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&nameButton));
     }
     refresh();
@@ -117,6 +121,7 @@ void PresetBar::openMenu()
     ticksWaitingForMenu = 0;
     menuWanted = true;
     session.getCatalogue().rescan();
+    startTimer(menuWaitPeriodMs);
 }
 
 juce::PopupMenu PresetBar::buildMenu()

@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the .vstpreset reader, as a damaged or crafted preset file would reach the
-// renderer's --state. Whatever it returns must be a state taken from inside the input, or an error;
-// and a state it accepts must read back from a preset written around it.
+// renderer's --state or the window's preset menu. Whatever it returns must be a state taken from
+// inside the input, or an error; a state it accepts must read back from a preset written around it;
+// and the values the menu would take from it must lie in their parameters' ranges.
 
+#include "presets/PresetValues.h"
 #include "presets/Vst3PresetFile.h"
+#include "processor/VorlanPulvexProcessor.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -50,5 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const auto again = Vst3PresetFile::read(Vst3PresetFile::write({ classId, "Fuzz", "Fuzz", "Fuzz" }, contents.componentState), classId);
     if (again.error.isNotEmpty() || again.componentState != contents.componentState)
         fail("a state does not survive being written into a preset and read back");
+
+    // What the preset menu would offer of it: values that a parameter can hold, or nothing.
+    static const auto ranges = [] {
+        VorlanPulvexProcessor processor;
+        return presetRangesOf(processor.parameters);
+    }();
+    if (const auto values = PresetValues::fromState(contents.componentState, ranges))
+        for (size_t i = 0; i < ranges.size(); ++i)
+            if (! (values->values[i] >= ranges[i].start && values->values[i] <= ranges[i].end))
+                fail("a preset's value lies outside its parameter's range");
     return 0;
 }
