@@ -277,9 +277,11 @@ TEST_F(PresetBarTest, SaveAsAsksBeforeReplacingAndSaysWhyItCouldNot)
     EXPECT_TRUE(dialogs->questions[2].contains("Replace")) << dialogs->questions[2];
     EXPECT_EQ(file.loadFileAsString(), firstSave);
 
-    // A folder that cannot be made: the window says so, and the settings stay.
+    // A folder that cannot be made: the window says so, and the settings stay. Its place is taken by
+    // a file, which only a folder of the test's own may be swapped for.
     ASSERT_TRUE(file.deleteFile());
-    const auto blocked = userPreset("blocking file");
+    if (userFolderExisted)
+        GTEST_SKIP() << "the user's own preset folder is left alone: " << userFolder.getFullPathName();
     userFolder.deleteRecursively();
     userFolder.getParentDirectory().createDirectory();
     ASSERT_TRUE(userFolder.replaceWithText("in the way"));
@@ -289,7 +291,6 @@ TEST_F(PresetBarTest, SaveAsAsksBeforeReplacingAndSaysWhyItCouldNot)
     ASSERT_EQ(dialogs->messages.size(), 1);
     EXPECT_TRUE(dialogs->messages[0].contains("could not be made")) << dialogs->messages[0];
     EXPECT_FLOAT_EQ(parameterValue(processor, ParamIds::attack), 43.0f);
-    juce::ignoreUnused(blocked);
 }
 
 TEST_F(PresetBarTest, EachButtonHasItsTitleRoleAndTipInBothLanguages)

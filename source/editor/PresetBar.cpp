@@ -181,15 +181,11 @@ void PresetBar::saveAs()
 void PresetBar::saveAs(const juce::String& typed)
 {
     const auto name = PresetFileName::cleanName(typed);
-    const auto write = [this, name] {
+    unlessReplacing(name, {}, [this, name] {
         juce::MemoryBlock state;
         processor.getStateInformation(state);
         report(session.saveAs(name, state));
-    };
-    if (name.isNotEmpty() && session.fileFor(name).existsAsFile())
-        dialogs->askToConfirm("A preset named \"" + name + "\" exists already. Replace it?", "Replace", write);
-    else
-        write();
+    });
 }
 
 void PresetBar::renameLoaded()
@@ -199,13 +195,17 @@ void PresetBar::renameLoaded()
         return;
     dialogs->askForName("Rename preset", preset->name, [this, preset](const juce::String& typed) {
         const auto name = PresetFileName::cleanName(typed);
-        const auto rename = [this, preset, name] { report(session.rename(*preset, name)); };
-        const auto target = session.fileFor(name);
-        if (name.isNotEmpty() && target != preset->file && target.existsAsFile())
-            dialogs->askToConfirm("A preset named \"" + name + "\" exists already. Replace it?", "Replace", rename);
-        else
-            rename();
+        unlessReplacing(name, preset->file, [this, preset, name] { report(session.rename(*preset, name)); });
     });
+}
+
+void PresetBar::unlessReplacing(const juce::String& name, const juce::File& ownFile, std::function<void()> action)
+{
+    const auto target = session.fileFor(name);
+    if (name.isNotEmpty() && target != ownFile && target.existsAsFile())
+        dialogs->askToConfirm("A preset named \"" + name + "\" exists already. Replace it?", "Replace", std::move(action));
+    else
+        action();
 }
 
 void PresetBar::deleteLoaded()

@@ -61,6 +61,8 @@ private:
     void saveAs(const juce::String& name);
     void renameLoaded();
     void deleteLoaded();
+    // Runs the action at once, or after a yes where it would replace another file than ownFile.
+    void unlessReplacing(const juce::String& name, const juce::File& ownFile, std::function<void()> action);
     void report(const juce::String& error);
 
     VorlanPulvexProcessor& processor;

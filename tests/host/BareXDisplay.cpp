@@ -42,8 +42,59 @@ int nonBlackPixels(std::uintptr_t window, int x, int y, int width, int height)
     XCloseDisplay(display);
     return count;
 }
+
+bool clickAt(std::uintptr_t window, int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    // Down to the innermost window at that point, with the point in its own coordinates.
+    Window target = static_cast<Window>(window), child = 0;
+    int targetX = x, targetY = y, rootX = 0, rootY = 0;
+    XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    for (;;)
+    {
+        int innerX = 0, innerY = 0;
+        if (! XTranslateCoordinates(display, target, target, targetX, targetY, &innerX, &innerY, &child) || child == 0)
+            break;
+        XTranslateCoordinates(display, target, child, targetX, targetY, &innerX, &innerY, &child);
+        target = child;
+        targetX = innerX;
+        targetY = innerY;
+    }
+
+    const auto send = [&](int type, long mask) {
+        XEvent event {};
+        event.type = type;
+        auto& button = event.xbutton; // a motion event lays out its fields the same way
+        button.display = display;
+        button.window = target;
+        button.root = DefaultRootWindow(display);
+        button.subwindow = None;
+        button.time = CurrentTime;
+        button.x = targetX;
+        button.y = targetY;
+        button.x_root = rootX;
+        button.y_root = rootY;
+        button.same_screen = True;
+        button.button = type == MotionNotify ? 0 : Button1;
+        button.state = type == ButtonRelease ? Button1Mask : 0;
+        XSendEvent(display, target, True, mask, &event);
+    };
+    send(MotionNotify, PointerMotionMask);
+    send(ButtonPress, ButtonPressMask);
+    send(ButtonRelease, ButtonReleaseMask);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
 #else
 void createWindowManagerAtoms() {}
+
+bool clickAt(std::uintptr_t, int, int)
+{
+    return false;
+}
 
 int nonBlackPixels(std::uintptr_t, int, int, int, int)
 {

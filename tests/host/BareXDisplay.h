@@ -8,6 +8,11 @@
 // does not reset and forget them. Does nothing elsewhere or without a display.
 void createWindowManagerAtoms();
 
+// A click of the first mouse button at (x, y) of an X window, as the display named by DISPLAY would
+// send it to the innermost window there (a plug-in's own window inside a host's): the pointer moves
+// there, the button goes down, then up. False elsewhere or without a display.
+bool clickAt(std::uintptr_t window, int x, int y);
+
 // How many pixels of an area of an X window, as shown on the display named by DISPLAY, are not
 // black. -1 elsewhere, without a display, or when the area cannot be read.
 int nonBlackPixels(std::uintptr_t window, int x, int y, int width, int height);
