@@ -162,9 +162,5 @@ set(pulvex_request_urids_new [==[
     X (LV2_PATCH__value)
 ]==])
 
-# Makes every LV2 plug-in of this build compile the edited client in place of JUCE's.
-function(pulvex_use_lv2_client_answering_patch_get)
-    pulvex_compile_edited_juce_client(FORMAT LV2 WRAPPER LV2/juce_LV2_Client.cpp
-        PURPOSE "the LV2 client answering patch:Get and refusing malformed settings"
-        EDITS pulvex_finite_setting pulvex_report_request pulvex_drop_malformed pulvex_read_request pulvex_answer_request pulvex_request_urids)
-endfunction()
+set(pulvex_lv2_patch_get_edits pulvex_finite_setting pulvex_report_request pulvex_drop_malformed pulvex_read_request
+                               pulvex_answer_request pulvex_request_urids)

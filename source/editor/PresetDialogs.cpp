@@ -9,6 +9,13 @@ class WindowDialogs : public PresetDialogs
 public:
     explicit WindowDialogs(juce::Component& w) : window(w) {}
 
+    // A dialog still open when the window closes goes with it, unanswered.
+    ~WindowDialogs() override
+    {
+        for (auto& dialog : openDialogs)
+            delete dialog.getComponent();
+    }
+
     void askForName(const juce::String& title, const juce::String& initialName,
                     std::function<void(const juce::String&)> onName) override
     {
@@ -58,12 +65,16 @@ private:
     void show(juce::AlertWindow* dialog, std::function<void(int)> onResult)
     {
         auto& host = *window.getTopLevelComponent();
+        openDialogs.erase(std::remove_if(openDialogs.begin(), openDialogs.end(), [](const auto& open) { return open == nullptr; }),
+                          openDialogs.end());
+        openDialogs.emplace_back(dialog);
         host.addAndMakeVisible(dialog);
         dialog->setCentrePosition(host.getLocalBounds().getCentre());
         dialog->enterModalState(true, juce::ModalCallbackFunction::create(std::move(onResult)), true);
     }
 
     juce::Component& window;
+    std::vector<juce::Component::SafePointer<juce::AlertWindow>> openDialogs;
 };
 } // namespace
 

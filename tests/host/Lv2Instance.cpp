@@ -32,8 +32,9 @@ std::string moduleIn(const std::string& bundle)
 using StateEntries = std::map<LV2_URID, std::pair<std::string, LV2_URID>>;
 } // namespace
 
-Lv2Instance::Lv2Instance(const std::string& bundle, const std::string& uri, double sampleRate, int maxBlock)
-    : pluginUri(uri), maxBlockLength(maxBlock)
+Lv2Instance::Lv2Instance(const std::string& bundle, const std::string& uri, double sampleRate, int maxBlock,
+                         Lv2BlockLengthOption blockLength)
+    : pluginUri(uri)
 {
     module = dlopen(moduleIn(bundle).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
@@ -50,9 +51,29 @@ Lv2Instance::Lv2Instance(const std::string& bundle, const std::string& uri, doub
     if (descriptor == nullptr)
         throw std::runtime_error("the module describes no plug-in " + pluginUri);
 
-    options = { { LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t), map(LV2_ATOM__Int),
-                  &maxBlockLength },
-                { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
+    const int64_t length = blockLength.value != 0 ? blockLength.value : maxBlock;
+    blockLength32 = static_cast<int32_t>(length);
+    blockLength64 = length;
+    blockLengthFloat = static_cast<float>(length);
+    const auto key = map(LV2_BUF_SIZE__maxBlockLength);
+    switch (blockLength.form)
+    {
+        case Lv2BlockLengthForm::int32:
+            options.push_back({ LV2_OPTIONS_INSTANCE, 0, key, sizeof(int32_t), map(LV2_ATOM__Int), &blockLength32 });
+            break;
+        case Lv2BlockLengthForm::int64AsInt:
+            options.push_back({ LV2_OPTIONS_INSTANCE, 0, key, sizeof(int64_t), map(LV2_ATOM__Int), &blockLength64 });
+            break;
+        case Lv2BlockLengthForm::long64:
+            options.push_back({ LV2_OPTIONS_INSTANCE, 0, key, sizeof(int64_t), map(LV2_ATOM__Long), &blockLength64 });
+            break;
+        case Lv2BlockLengthForm::float32:
+            options.push_back({ LV2_OPTIONS_INSTANCE, 0, key, sizeof(float), map(LV2_ATOM__Float), &blockLengthFloat });
+            break;
+        case Lv2BlockLengthForm::missing:
+            break;
+    }
+    options.push_back({ LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr });
     featureData = { { LV2_URID__map, &mapFeatureData },
                     { LV2_URID__unmap, &unmapFeatureData },
                     { LV2_OPTIONS__options, options.data() },

@@ -12,6 +12,24 @@
 #include <variant>
 #include <vector>
 
+// How a host's options give the maximum block length: an atom:Int of 4 bytes (as most hosts do), one
+// of 8 bytes (from a size_t, as Audacity does), an atom:Long, an atom:Float (which no host should
+// send), or not at all.
+enum class Lv2BlockLengthForm
+{
+    int32,
+    int64AsInt,
+    long64,
+    float32,
+    missing
+};
+
+struct Lv2BlockLengthOption
+{
+    Lv2BlockLengthForm form;
+    int64_t value; // 0: the instance's maxBlock
+};
+
 // The built LV2 plug-in run the way a bare host runs it, without JUCE's hosting in between: the
 // module is loaded and instantiated with the features the plug-in requires, messages are written
 // into its control port's sequence, and what it writes to its notify port is read back. Tests can
@@ -22,7 +40,9 @@ class Lv2Instance
 public:
     static constexpr int channels = 2;
 
-    Lv2Instance(const std::string& bundle, const std::string& pluginUri, double sampleRate, int maxBlock);
+    // The plug-in's buffers hold maxBlock frames; the options say what blockLength holds.
+    Lv2Instance(const std::string& bundle, const std::string& pluginUri, double sampleRate, int maxBlock,
+                Lv2BlockLengthOption blockLength = { Lv2BlockLengthForm::int32, 0 });
     ~Lv2Instance();
 
     Lv2Instance(const Lv2Instance&) = delete;
@@ -81,7 +101,9 @@ private:
 
     LV2_URID_Map mapFeatureData { this, mapCallback };
     LV2_URID_Unmap unmapFeatureData { this, unmapCallback };
-    int32_t maxBlockLength = 0;
+    int32_t blockLength32 = 0;
+    int64_t blockLength64 = 0;
+    float blockLengthFloat = 0.0f;
     std::vector<LV2_Options_Option> options;
     std::vector<LV2_Feature> featureData;
     std::vector<const LV2_Feature*> features;

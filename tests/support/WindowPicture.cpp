@@ -67,6 +67,11 @@ juce::Image render(const Settings& settings)
     auto& bar = editor.getPresetBar();
     if (settings.presetMenu)
         bar.buildMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&bar.getNameButton()).withParentComponent(&editor));
+    const auto menu = bar.buildMenu();
+    if (settings.saveDialog)
+        for (juce::PopupMenu::MenuItemIterator item(menu); item.next();)
+            if (item.getItem().text == "Save as...")
+                item.getItem().action();
     {
         juce::Graphics g(image);
         g.addTransform(juce::AffineTransform::scale(settings.scale));
@@ -79,7 +84,8 @@ juce::Image render(const Settings& settings)
 juce::String nameOf(const Settings& settings)
 {
     return "pulvex-" + juce::String(settings.width) + "x" + juce::String(settings.height) + (settings.spanish ? "-es" : "-en")
-           + (settings.attackFocusedFromKeyboard ? "-focus" : "") + (settings.presetMenu ? "-menu" : "");
+           + (settings.attackFocusedFromKeyboard ? "-focus" : "") + (settings.presetMenu ? "-menu" : "")
+           + (settings.saveDialog ? "-save" : "");
 }
 juce::RectangleList<int> tickRegions(VorlanPulvexEditor& editor)
 {

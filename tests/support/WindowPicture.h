@@ -19,6 +19,7 @@ struct Settings
     bool attackFocusedFromKeyboard = false; // as after Tab reached the attack knob: with its focus ring
     juce::String preset;   // a factory preset loaded from the preset bar, over the values above
     bool presetMenu = false; // with the preset bar's menu open
+    bool saveDialog = false; // with the preset bar's "Save as..." dialog open
 };
 
 // The window's language comes from a suite settings file in a temporary home folder (where the
@@ -26,7 +27,7 @@ struct Settings
 juce::Image render(const Settings& settings);
 
 // The name a picture of these settings goes by: "pulvex-960x540-en", "pulvex-960x540-en-focus",
-// "pulvex-960x540-en-menu".
+// "pulvex-960x540-en-menu", "pulvex-960x540-en-save".
 juce::String nameOf(const Settings& settings);
 
 // What one tick of the window's timer marks for repainting: the history view, both meters and the

@@ -3,9 +3,10 @@
 //
 // Usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]
 //                             [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass] [--focus]
-//                             [--preset NAME] [--menu]
+//                             [--preset NAME] [--menu] [--save-dialog]
 // --focus draws the attack knob as it shows keyboard focus that came from the keyboard; --preset loads
-// a factory preset from the preset bar; --menu draws the bar's menu open.
+// a factory preset from the preset bar; --menu draws the bar's menu open, --save-dialog its
+// "Save as..." dialog.
 
 #include "support/WindowPicture.h"
 
@@ -21,7 +22,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]\n"
                          "       [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass] [--focus]\n"
-                         "       [--preset NAME] [--menu]\n");
+                         "       [--preset NAME] [--menu] [--save-dialog]\n");
     return 2;
 }
 } // namespace
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
             settings.preset = juce::String::fromUTF8(argv[++i]);
         else if (option == "--menu")
             settings.presetMenu = true;
+        else if (option == "--save-dialog")
+            settings.saveDialog = true;
         else
             return usage();
     }
