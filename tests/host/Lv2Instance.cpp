@@ -55,24 +55,17 @@ Lv2Instance::Lv2Instance(const std::string& bundle, const std::string& uri, doub
     blockLength32 = static_cast<int32_t>(length);
     blockLength64 = length;
     blockLengthFloat = static_cast<float>(length);
-    const auto key = map(LV2_BUF_SIZE__maxBlockLength);
-    switch (blockLength.form)
-    {
-        case Lv2BlockLengthForm::int32:
-            options.push_back({ LV2_OPTIONS_INSTANCE, 0, key, sizeof(int32_t), map(LV2_ATOM__Int), &blockLength32 });
-            break;
-        case Lv2BlockLengthForm::int64AsInt:
-            options.push_back({ LV2_OPTIONS_INSTANCE, 0, key, sizeof(int64_t), map(LV2_ATOM__Int), &blockLength64 });
-            break;
-        case Lv2BlockLengthForm::long64:
-            options.push_back({ LV2_OPTIONS_INSTANCE, 0, key, sizeof(int64_t), map(LV2_ATOM__Long), &blockLength64 });
-            break;
-        case Lv2BlockLengthForm::float32:
-            options.push_back({ LV2_OPTIONS_INSTANCE, 0, key, sizeof(float), map(LV2_ATOM__Float), &blockLengthFloat });
-            break;
-        case Lv2BlockLengthForm::missing:
-            break;
-    }
+    const auto offer = [this](uint32_t size, const char* type, const void* value) {
+        options.push_back({ LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__maxBlockLength), size, map(type), value });
+    };
+    if (blockLength.form == Lv2BlockLengthForm::int32)
+        offer(sizeof(int32_t), LV2_ATOM__Int, &blockLength32);
+    else if (blockLength.form == Lv2BlockLengthForm::int64AsInt)
+        offer(sizeof(int64_t), LV2_ATOM__Int, &blockLength64);
+    else if (blockLength.form == Lv2BlockLengthForm::long64)
+        offer(sizeof(int64_t), LV2_ATOM__Long, &blockLength64);
+    else if (blockLength.form == Lv2BlockLengthForm::float32)
+        offer(sizeof(float), LV2_ATOM__Float, &blockLengthFloat);
     options.push_back({ LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr });
     featureData = { { LV2_URID__map, &mapFeatureData },
                     { LV2_URID__unmap, &unmapFeatureData },
