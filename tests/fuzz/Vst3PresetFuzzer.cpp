@@ -7,6 +7,8 @@
 #include "presets/Vst3PresetFile.h"
 #include "processor/VorlanPulvexProcessor.h"
 
+#include <juce_events/juce_events.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     // What the preset menu would offer of it: values that a parameter can hold, or nothing.
     static const auto ranges = [] {
+        const juce::ScopedJuceInitialiser_GUI juce; // the processor's parameter state needs it
         VorlanPulvexProcessor processor;
         return presetRangesOf(processor.parameters);
     }();
