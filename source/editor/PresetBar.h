@@ -52,6 +52,8 @@ public:
     PresetBarButton& getUndoButton() noexcept { return undoButton; }
     PresetBarButton& getRedoButton() noexcept { return redoButton; }
 
+    // The undo and redo keys, from the window's key listeners; the bar's own keys are Component's.
+    using juce::Component::keyPressed;
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
 
 private:
