@@ -60,6 +60,7 @@ void PresetCatalogue::forget(const juce::File& file)
     const std::lock_guard<std::mutex> lock(mutex);
     fileEntries.erase(std::remove_if(fileEntries.begin(), fileEntries.end(), [&file](const PresetEntry& entry) { return entry.file == file; }),
                       fileEntries.end());
+    ++generation;
 }
 
 std::vector<PresetEntry> PresetCatalogue::getEntries() const

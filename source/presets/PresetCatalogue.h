@@ -47,7 +47,8 @@ public:
     // Stops offering a file at once (one just deleted or renamed), before the next reading sees it gone.
     void forget(const juce::File& file);
 
-    // Grows by one each time a reading of the folders has finished.
+    // Grows by one each time the list changes: a reading of the folders has finished, or a file was
+    // forgotten.
     int getGeneration() const noexcept { return generation.load(); }
 
     std::vector<PresetEntry> getEntries() const;

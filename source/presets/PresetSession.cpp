@@ -44,11 +44,19 @@ void PresetSession::forgetSelectionAfterRestore()
 
 std::optional<PresetEntry> PresetSession::matchingPreset()
 {
+    // The bar asks ten times a second: the list is searched again only when it or the values changed.
     const auto values = PresetValues::of(parameters);
+    const int generation = catalogue.getGeneration();
+    if (lastMatch.generation == generation && lastMatch.values.values == values.values)
+        return lastMatch.preset;
+    lastMatch = { generation, values, std::nullopt };
     for (const auto& entry : catalogue.getEntries())
         if (entry.values.matches(values))
-            return entry;
-    return std::nullopt;
+        {
+            lastMatch.preset = entry;
+            break;
+        }
+    return lastMatch.preset;
 }
 
 juce::String PresetSession::getPresetName()

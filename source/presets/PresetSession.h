@@ -114,6 +114,14 @@ private:
     Snapshot gestureStart {};
     bool applying = false; // our own gestures, recorded as one step by whoever applies them
 
+    struct Match
+    {
+        int generation = -1; // of the catalogue's list it was found in
+        PresetValues values;
+        std::optional<PresetEntry> preset;
+    };
+    Match lastMatch; // the last search for the preset the settings match
+
     std::atomic<int> stateRestores { 0 };
     int stateRestoresSeen = 0;
 
