@@ -54,6 +54,12 @@ TEST(PresetCatalogue, OffersTheFactoryPresetsThenUsableFilesAndLeavesOutTheRest)
     writeFile(user.getChildFile("tight.vstpreset"), goodPreset);
     writeFile(user.getChildFile("Kits/Room/airy.vstpreset"), presetHolding(stateWith(-5.0f, 30.0f, 50.0f, 0.0f), "Airy Room"));
     writeFile(user.getChildFile("unnamed.vstpreset"), presetHolding(good, ""));
+    writeFile(user.getChildFile("escaped.vstpreset"), presetHolding(good, juce::String::fromUTF8("Kick & <Snare> \"\xc3\xa9\"")));
+    // Meta information that is not UTF-8 (a damaged file): the preset stays, named after its file.
+    auto brokenName = presetHolding(good, "Broken");
+    const std::string bytes(static_cast<const char*>(brokenName.getData()), brokenName.getSize());
+    brokenName.copyFrom("B\xdc\x01ken", static_cast<int>(bytes.find("\"Broken\"") + 1), 6);
+    writeFile(user.getChildFile("broken meta.vstpreset"), brokenName);
     writeFile(shared.getChildFile("Site Kick.vstpreset"), presetHolding(stateWith(70.0f, 0.0f, 40.0f, -6.0f), "Site Kick"));
     // An installed copy of a factory preset is the factory preset: offered once.
     const auto& punchy = factoryPresets[1];
@@ -97,9 +103,11 @@ TEST(PresetCatalogue, OffersTheFactoryPresetsThenUsableFilesAndLeavesOutTheRest)
         EXPECT_TRUE(entries[i].kind == PresetEntry::Kind::factory);
     }
     // The user's presets by name (the file name where the preset names none), then the shared ones.
-    EXPECT_EQ(namesOf(entries, PresetEntry::Kind::user), (std::vector<juce::String> { "Airy Room", "Tight Snare", "unnamed" }));
+    EXPECT_EQ(namesOf(entries, PresetEntry::Kind::user),
+              (std::vector<juce::String> { "Airy Room", "broken meta", juce::String::fromUTF8("Kick & <Snare> \"\xc3\xa9\""),
+                                           "Tight Snare", "unnamed" }));
     EXPECT_EQ(namesOf(entries, PresetEntry::Kind::shared), (std::vector<juce::String> { "Site Kick" }));
-    EXPECT_EQ(entries.size(), factoryPresets.size() + 4);
+    EXPECT_EQ(entries.size(), factoryPresets.size() + 6);
 
     const auto tight = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "Tight Snare"; });
     ASSERT_NE(tight, entries.end());

@@ -3,6 +3,9 @@
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/vstpresetfile.h>
 
+#include <string>
+#include <string_view>
+
 namespace Vst3PresetFile
 {
 namespace
@@ -42,25 +45,78 @@ Contents failure(const juce::String& error)
     return contents;
 }
 
-// The name and category that the meta information gives, where it is there and reads as XML; a
-// preset without them stays usable.
+// Text between quotes in the meta information, with XML's escapes turned back into characters; a
+// reference that does not name a character is dropped.
+juce::String unescaped(std::string_view text)
+{
+    juce::String result;
+    for (size_t at = 0; at < text.size();)
+    {
+        const auto end = text[at] == '&' ? text.find(';', at) : std::string_view::npos;
+        if (end == std::string_view::npos)
+        {
+            const auto next = std::min(text.find('&', at + 1), text.size());
+            result += juce::String::fromUTF8(text.data() + at, static_cast<int>(next - at));
+            at = next;
+            continue;
+        }
+        const auto name = text.substr(at + 1, end - at - 1);
+        static const std::pair<std::string_view, const char*> named[] = {
+            { "amp", "&" }, { "lt", "<" }, { "gt", ">" }, { "quot", "\"" }, { "apos", "'" }
+        };
+        for (const auto& [entity, character] : named)
+            if (name == entity)
+                result += character;
+        if (name.size() > 1 && name[0] == '#')
+        {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const auto digits = juce::String(std::string(name.substr(hex ? 2 : 1)));
+            const bool wellFormed = digits.isNotEmpty() && digits.length() <= 8
+                                    && digits.containsOnly(hex ? "0123456789abcdefABCDEF" : "0123456789");
+            const auto code = wellFormed ? (hex ? digits.getHexValue64() : digits.getLargeIntValue()) : 0;
+            if (code > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff))
+                result += juce::String::charToString(static_cast<juce::juce_wchar>(code));
+        }
+        at = end + 1;
+    }
+    return result;
+}
+
+// The value of the meta information's Attr element with that id, as the SDK writes them
+// (<Attr id="Name" value="..." type="string"/>), or nothing. Read here rather than by an XML reader,
+// since a damaged preset may hold anything there, malformed UTF-8 included.
+juce::String attributeValue(std::string_view metaInfo, std::string_view id)
+{
+    const auto key = "id=\"" + std::string(id) + "\"";
+    for (auto at = metaInfo.find("<Attr "); at != std::string_view::npos; at = metaInfo.find("<Attr ", at + 1))
+    {
+        const auto element = metaInfo.substr(at, metaInfo.find('>', at) - at);
+        const auto valueAt = element.find(" value=\"");
+        if (element.find(" " + key) == std::string_view::npos || valueAt == std::string_view::npos)
+            continue;
+        const auto start = valueAt + 8;
+        const auto close = element.find('"', start);
+        if (close != std::string_view::npos)
+            return unescaped(element.substr(start, close - start));
+    }
+    return {};
+}
+
+// The name and category that the meta information gives, where it is there and is well-formed UTF-8;
+// a preset without them stays usable.
 void readMetaInfo(const PresetFile& file, const juce::MemoryBlock& data, Contents& contents)
 {
     const auto* entry = file.getEntry(Steinberg::Vst::kMetaInfo);
     const auto size = static_cast<juce::int64>(data.getSize());
     if (entry == nullptr || entry->offset < 0 || entry->size <= 0 || entry->offset > size || entry->size > size - entry->offset)
         return;
-    const auto text = juce::String::fromUTF8(static_cast<const char*>(data.getData()) + entry->offset, static_cast<int>(entry->size));
-    const auto xml = juce::parseXMLIfTagMatches(text, "MetaInfo");
-    if (xml == nullptr)
+    const auto* text = static_cast<const char*>(data.getData()) + entry->offset;
+    const std::string_view metaInfo(text, static_cast<size_t>(entry->size));
+    if (metaInfo.find('\0') != std::string_view::npos
+        || ! juce::CharPointer_UTF8::isValidString(text, static_cast<int>(entry->size)))
         return;
-    for (const auto* attribute : xml->getChildWithTagNameIterator("Attr"))
-    {
-        if (attribute->getStringAttribute("id") == "Name")
-            contents.name = attribute->getStringAttribute("value");
-        else if (attribute->getStringAttribute("id") == "MusicalInstrument")
-            contents.category = attribute->getStringAttribute("value");
-    }
+    contents.name = attributeValue(metaInfo, "Name");
+    contents.category = attributeValue(metaInfo, "MusicalInstrument");
 }
 } // namespace
 
