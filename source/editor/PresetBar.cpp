@@ -52,8 +52,12 @@ PresetBar::~PresetBar()
 
 void PresetBar::addTips(VorlanTooltips& tooltips)
 {
-    using EditorTexts::inLanguage;
-    const auto addTip = [&tooltips](PresetBarButton& component, const EditorTexts::Bilingual& text) {
+    // The tips name the keys as Windows and Linux do; a Mac's keyboard says Cmd.
+    const auto inLanguage = [](const EditorTexts::Bilingual& text, bool spanish) {
+        const auto tip = EditorTexts::inLanguage(text, spanish);
+        return (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::MacOSX) != 0 ? tip.replace("Ctrl+", "Cmd+") : tip;
+    };
+    const auto addTip = [&tooltips, &inLanguage](PresetBarButton& component, const EditorTexts::Bilingual& text) {
         tooltips.add(component, inLanguage(text, false), inLanguage(text, true));
     };
     addTip(previousButton, EditorTexts::previousPresetTip);
