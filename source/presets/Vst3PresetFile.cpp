@@ -102,13 +102,19 @@ juce::String attributeValue(std::string_view metaInfo, std::string_view id)
     return {};
 }
 
+// Whether a chunk the list names lies wholly inside the file's bytes.
+bool liesInside(const Steinberg::Vst::PresetFile::Entry& entry, const juce::MemoryBlock& data)
+{
+    const auto size = static_cast<juce::int64>(data.getSize());
+    return entry.offset >= 0 && entry.size >= 0 && entry.offset <= size && entry.size <= size - entry.offset;
+}
+
 // The name and category that the meta information gives, where it is there and is well-formed UTF-8;
 // a preset without them stays usable.
 void readMetaInfo(const PresetFile& file, const juce::MemoryBlock& data, Contents& contents)
 {
     const auto* entry = file.getEntry(Steinberg::Vst::kMetaInfo);
-    const auto size = static_cast<juce::int64>(data.getSize());
-    if (entry == nullptr || entry->offset < 0 || entry->size <= 0 || entry->offset > size || entry->size > size - entry->offset)
+    if (entry == nullptr || entry->size == 0 || ! liesInside(*entry, data))
         return;
     const auto* text = static_cast<const char*>(data.getData()) + entry->offset;
     const std::string_view metaInfo(text, static_cast<size_t>(entry->size));
@@ -158,8 +164,7 @@ Contents read(const juce::MemoryBlock& data, const juce::String& classId)
     const auto* entry = file.getEntry(Steinberg::Vst::kComponentState);
     if (entry == nullptr)
         return failure("a preset without the plug-in's state");
-    const auto size = static_cast<juce::int64>(data.getSize());
-    if (entry->offset < 0 || entry->size < 0 || entry->offset > size || entry->size > size - entry->offset)
+    if (! liesInside(*entry, data))
         return failure("damaged: its state chunk lies past the end of the file");
     Contents contents;
     contents.componentState = juce::MemoryBlock(static_cast<const char*>(data.getData()) + entry->offset, static_cast<size_t>(entry->size));
