@@ -111,9 +111,8 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
     // The settings: a factory preset or a saved state, then the options on top of it, through the
     // parameters' own objects.
     VorlanPulvexProcessor settings;
-    if (options.presetName.isNotEmpty())
-        if (const auto preset = PresetLookup::find(PresetLookup::allPresets(), options.presetName))
-            preset->values.applyTo(settings.parameters);
+    if (options.preset)
+        options.preset->applyTo(settings.parameters);
     if (options.stateFile != juce::File())
     {
         juce::MemoryBlock state;

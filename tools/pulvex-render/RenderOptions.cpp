@@ -110,8 +110,9 @@ Result parse(const juce::StringArray& arguments, const juce::File& workingFolder
             options.output = numberIn(value, outputRange, error);
         else if (argument == "--preset")
         {
-            options.presetName = value;
-            if (! PresetLookup::find(PresetLookup::allPresets(), value))
+            if (const auto preset = PresetLookup::find(PresetLookup::allPresets(), value))
+                options.preset = preset->values;
+            else
                 error << "no preset is named \"" << value << "\" (--list-presets lists them)";
         }
         else if (argument == "--list-presets")
@@ -132,7 +133,7 @@ Result parse(const juce::StringArray& arguments, const juce::File& workingFolder
             options.inputs.add(fileAt(argument));
     }
 
-    if (error.isEmpty() && options.presetName.isNotEmpty() && options.stateFile != juce::File())
+    if (error.isEmpty() && options.preset && options.stateFile != juce::File())
         error = "--preset and --state each give every setting: use one of them";
     if (error.isEmpty() && options.inputs.isEmpty() && options.saveStateFile == juce::File() && ! options.listPresets)
         error = "no input files";

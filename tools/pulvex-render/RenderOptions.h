@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/PresetValues.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -12,7 +14,7 @@ struct RenderOptions
 
     // The settings in the units the window shows; each is applied only when given.
     std::optional<float> attack, sustain, speed, output;
-    juce::String presetName;  // a factory preset to start from
+    std::optional<PresetValues> preset; // the values of the preset named to start from
     juce::File stateFile;     // a saved state of the plug-in to start from
     juce::File saveStateFile; // where to write the state of the settings used
 
@@ -20,7 +22,7 @@ struct RenderOptions
     int blockSize = 512;
     int jobs = 0; // 0: one per core
     juce::File plot; // one input: the picture; several: a folder of pictures
-    bool listPresets = false; // print the factory presets instead of shaping
+    bool listPresets = false; // print the presets instead of shaping
 };
 
 namespace RenderOptionsParser
