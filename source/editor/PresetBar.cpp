@@ -27,7 +27,7 @@ PresetBar::PresetBar(VorlanPulvexProcessor& owner)
       redoButton("REDO", "Redo", juce::AccessibilityRole::button)
 {
     dialogs = PresetDialogs::inWindow(*this);
-    for (auto* button : { &previousButton, &nameButton, &nextButton, &slotAButton, &slotBButton, &undoButton, &redoButton })
+    for (auto* button : buttonsInReadingOrder())
         addAndMakeVisible(button);
 
     previousButton.onClick = [this] { session.step(-1); refresh(); };
@@ -71,7 +71,7 @@ void PresetBar::addTips(VorlanTooltips& tooltips)
 
 void PresetBar::setFocusOrderFrom(int firstOrder)
 {
-    for (auto* button : { &previousButton, &nameButton, &nextButton, &slotAButton, &slotBButton, &undoButton, &redoButton })
+    for (auto* button : buttonsInReadingOrder())
         button->setExplicitFocusOrder(firstOrder++);
 }
 

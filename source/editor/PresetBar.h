@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 
 class VorlanPulvexProcessor;
@@ -58,6 +59,11 @@ public:
 
 private:
     void timerCallback() override;
+
+    std::array<PresetBarButton*, 7> buttonsInReadingOrder() noexcept
+    {
+        return { &previousButton, &nameButton, &nextButton, &slotAButton, &slotBButton, &undoButton, &redoButton };
+    }
 
     void saveAs();
     void saveAs(const juce::String& name);
