@@ -105,8 +105,7 @@ void PresetSession::apply(const PresetValues& values)
 void PresetSession::record(const Snapshot& before)
 {
     const auto after = current();
-    if (before.values.matches(after.values) && before.slot == after.slot && before.selection.name == after.selection.name
-        && before.selection.file == after.selection.file)
+    if (before.values.matches(after.values) && before.slot == after.slot && before.selection.namesTheSamePreset(after.selection))
         return;
     steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(nextStep), steps.end());
     steps.push_back({ before, after });

@@ -71,6 +71,8 @@ private:
         juce::String name; // empty: no preset loaded
         juce::File file;
         PresetValues values;
+
+        bool namesTheSamePreset(const Selection& other) const { return name == other.name && file == other.file; }
     };
     struct Snapshot
     {
