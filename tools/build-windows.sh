@@ -123,11 +123,23 @@ cmake -S "$root" -B "$build/project" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DPULVEX_GTEST_SOURCE_DIR="$gtest_source" \
       -DPULVEX_BUILD_TESTS="$with_tests" -DPULVEX_BUILD_BENCHMARKS=OFF
 trap 'wineserver -k 2>/dev/null || true' EXIT # no Wine process outlives the run
+if [ "$with_tests" = ON ]; then
+    # The test programs run under Wine from the build on (test discovery) and two at a time under
+    # CTest. A prefix made by whichever of them comes first, while the other waits on the same
+    # wineserver, has left a finished test process hanging until its time limit. So the prefix is
+    # made here, alone, and one wineserver then stays up for every test program until the run ends.
+    wine wineboot --init >/dev/null 2>&1
+    wineserver -w
+    wineserver -p
+fi
 cmake --build "$build/project" -j "$jobs"
 echo "Windows bundle: $build/project/source/Pulvex_artefacts/Release/VST3/VorlanLabs Pulvex.vst3"
 echo "Windows renderer: $build/project/tools/pulvex-render/pulvex-render.exe"
 
 if [ "$with_tests" = ON ]; then
     "$root/tools/check-test-timeouts.py" "$build/project"
-    ctest --test-dir "$build/project" --output-on-failure -j "$jobs"
+    # A test that times out runs once more: under Wine's emulation on a loaded machine, a process
+    # that has finished its test can still stall on the way out. A hang of the test itself hangs
+    # again, and fails.
+    ctest --test-dir "$build/project" --output-on-failure -j "$jobs" --repeat after-timeout:2
 fi
