@@ -5,13 +5,9 @@
 # loudly when that text is gone (a new framework version: check what it writes and update or drop
 # the mend); a file that already holds the mended text is left as it is.
 #  - The plug-in is a doap:Project: its maintainer and release are described with doap terms.
-#  - The toggled parameter (Bypass) is a boolean property: "toggled" and "enumeration" are port
-#    properties, which a parameter cannot have. Hosts show a boolean property as a switch.
 #  - The UI's "noUserResize" is a feature, not extension data, and the options interface is
 #    extension data, not a feature.
 #  - The property that the framework's one preset stores the program number under is defined.
-#  - Each parameter carries its unit from the LV2 units vocabulary, as the VST3 shows it beside the
-#    value ("%" or "dB"); the framework writes none.
 
 if(NOT BUNDLE OR NOT URI)
     message(FATAL_ERROR "usage: cmake -DBUNDLE=<bundle folder> -DURI=<plug-in URI> -P CorrectLv2Turtle.cmake")
@@ -32,19 +28,8 @@ function(mend file old new)
 endfunction()
 
 mend(dsp.ttl "\ta lv2:Plugin ;\n" "\ta lv2:Plugin , doap:Project ;\n")
-mend(dsp.ttl
-     "\trdfs:range atom:Float ;\n\tlv2:default 0 ;\n\tlv2:minimum 0 ;\n\tlv2:maximum 1\t ;\n\tlv2:portProperty lv2:enumeration , lv2:toggled ;\n"
-     "\trdfs:range atom:Bool ;\n\tlv2:default 0 ;\n\tlv2:minimum 0 ;\n\tlv2:maximum 1\t ;\n")
 mend(ui.ttl "\t\topts:interface ,\n\t\tui:noUserResize ,\n\t\tui:resize ;\n" "\t\topts:interface ,\n\t\tui:resize ;\n")
 mend(ui.ttl "\tlv2:optionalFeature\n\t\tui:resize ,\n\t\topts:interface ,\n\t\topts:options ;\n"
             "\tlv2:optionalFeature\n\t\tui:resize ,\n\t\topts:options ;\n")
 mend(manifest.ttl "\"0\"^^xsd:int ; ] .\n"
      "\"0\"^^xsd:int ; ] .\n\n<${URI}:Program>\n\ta <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;\n\trdfs:label \"Program\" .\n")
-
-foreach(parameter_unit attack:pc sustain:pc speed:pc outputTrim:db)
-    string(REPLACE ":" ";" parameter_unit "${parameter_unit}")
-    list(GET parameter_unit 0 parameter)
-    list(GET parameter_unit 1 unit)
-    mend(dsp.ttl "plug:${parameter}\n\ta lv2:Parameter ;\n"
-                 "plug:${parameter}\n\ta lv2:Parameter ;\n\tunits:unit units:${unit} ;\n")
-endforeach()

@@ -1,12 +1,16 @@
-# JUCE's LV2 client as this build compiles it, with the edits of the two files included here: it
-# answers a host's patch:Get and refuses malformed settings, and it takes the options every host
-# sends. (cmake/EditedJuceSource.cmake says how an edit is made.)
+# JUCE's LV2 client as this build compiles it, with the edits of the files included here: its
+# parameters are control ports, it answers a host's patch:Get and refuses malformed settings, and it
+# takes the options every host sends. (cmake/EditedJuceSource.cmake says how an edit is made.)
 include(Lv2ClientAnswersPatchGet)
+include(Lv2ClientHasControlPorts)
 include(Lv2ClientTakesHostOptions)
 
 # Makes every LV2 plug-in of this build compile the edited client in place of JUCE's.
 function(pulvex_use_edited_lv2_client)
     pulvex_compile_edited_juce_client(FORMAT LV2 WRAPPER LV2/juce_LV2_Client.cpp
-        PURPOSE "the LV2 client answering patch:Get, refusing malformed settings and taking any host's options"
-        EDITS ${pulvex_lv2_patch_get_edits} pulvex_host_options)
+        PURPOSE "the LV2 client with control ports, answering patch:Get, refusing malformed settings and taking any host's options"
+        EDITS ${pulvex_lv2_patch_get_edits} pulvex_host_options ${pulvex_control_ports_edits})
+    # What the edits call: the parameters as control ports.
+    target_sources(Pulvex_LV2 PRIVATE "${PROJECT_SOURCE_DIR}/source/lv2/Lv2ControlPorts.cpp")
+    pulvex_strict_warnings_for_sources(Pulvex_LV2 "${PROJECT_SOURCE_DIR}/source/lv2/Lv2ControlPorts.cpp")
 endfunction()

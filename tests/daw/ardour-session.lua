@@ -5,7 +5,8 @@
 --           At neutral settings the master must be silent to the bit; at a shaped setting it must not.
 --           Then the plug-in gets settings of its own and the session is saved.
 --   reload: the saved session loaded again; the plug-in must shape the audio, hand Ardour the very
---           state it saved, and (VST3) show the saved settings or (LV2) show each setting's unit.
+--           state it saved, and Ardour's own controls must show the saved settings (LV2: each in
+--           its unit).
 --           Then (LV2) a factory preset, loaded from Ardour's own list of the plug-in's presets,
 --           must set the state it holds.
 -- Environment: PULVEX_FORMAT (VST3 or LV2), PULVEX_PLUGIN (the name or URI Ardour knows it by),
@@ -33,17 +34,16 @@ end
 local neutral = { attack = 0.5, sustain = 0.5, speed = 0.5, outputTrim = 24 / 36, bypass = 0 }
 local shaped = { attack = 1.0, sustain = 0.0, speed = 1.0, outputTrim = 24 / 36, bypass = 0 }
 local saved = { attack = 0.75, sustain = 0.375, speed = 0.2, outputTrim = 20.5 / 36, bypass = 0 }
-local vst3_names = { attack = "Attack", sustain = "Sustain", speed = "Speed", outputTrim = "Output" }
+local names = { attack = "Attack", sustain = "Sustain", speed = "Speed", outputTrim = "Output", bypass = "Bypass" }
 
 local function find_control(insert, id)
   local automatable = insert:to_automatable()
   for parameter in automatable:all_automatable_params():iter() do
     local control = automatable:automation_control(parameter, false)
     local shown = control:name()
-    -- A VST3 parameter shows its name; an LV2 property its URI, which ends in the parameter's ID.
-    -- The plug-in's Bypass is the first of two "Bypass" entries in VST3 (the second is the host's).
-    if shown == vst3_names[id] or (id == "bypass" and shown == "Bypass")
-       or shown:sub(-(#id + 1)) == ":" .. id then
+    -- A parameter shows its name (an LV2 control port's name is the parameter's). The plug-in's
+    -- Bypass is the first of two "Bypass" entries in VST3 (the second is the host's).
+    if shown == names[id] then
       return control
     end
   end
@@ -186,32 +186,26 @@ elseif step == "reload" then
   -- came back.
   check(save_and_read_plugin_state() == read_file(state_file), "the plug-in's state after reloading differs from the saved one")
   print("the plug-in's state after reloading is the saved one, to the byte")
-  -- Ardour reads a VST3 plug-in's parameters from the plug-in. Its controls for an LV2 plug-in's
-  -- parameters (patch properties) hold only what Ardour itself last set: Ardour neither saves their
-  -- values nor takes the values the plug-in reports, even in answer to its own request (see the
-  -- README). What they show is printed for the record; what Ardour does read of them, the unit each
-  -- is shown in, is checked.
+  -- Ardour's own controls show the saved settings without the plug-in's window: it reads a VST3
+  -- plug-in's parameters from the plug-in, and restores an LV2 plug-in's control ports itself.
+  local function check_controls_show(settings, what)
+    local wrong = {}
+    for id, fraction in pairs(settings) do
+      local restored = fraction_of(find_control(insert, id))
+      print(string.format("%s: %.4f of its range (%s %.4f)", id, restored, what, fraction))
+      if math.abs(restored - fraction) > 1e-4 then wrong[#wrong + 1] = id end
+    end
+    check(#wrong == 0, "Ardour's controls that do not show the " .. what .. " settings: " .. table.concat(wrong, ", "))
+  end
+  check_controls_show(saved, "saved")
+  -- Each LV2 control is shown in its unit, as the VST3 shows it beside the value.
   if format == "LV2" then
     local units = { attack = "%%", sustain = "%%", speed = "%%", outputTrim = "dB" }
     for id, unit in pairs(units) do
-      local control = find_control(insert, id)
-      local shown_format = control:desc().print_fmt
-      print(string.format("Ardour's control %s shows %s (the plug-in holds %s)", id,
-                          string.format(shown_format ~= "" and shown_format or "%g", control:get_value()),
-                          string.format(shown_format ~= "" and shown_format or "%g",
-                                        control:lower() + saved[id] * (control:upper() - control:lower()))))
+      local shown_format = find_control(insert, id):desc().print_fmt
       check(shown_format:find(unit, 1, true) ~= nil,
             "Ardour shows " .. id .. " as '" .. shown_format .. "', without its unit " .. unit)
     end
-  end
-  if format == "VST3" then
-    local wrong = {}
-    for id, fraction in pairs(saved) do
-      local restored = fraction_of(find_control(insert, id))
-      print(string.format("%s: %.4f of its range (saved %.4f)", id, restored, fraction))
-      if math.abs(restored - fraction) > 1e-4 then wrong[#wrong + 1] = id end
-    end
-    check(#wrong == 0, "settings that did not come back: " .. table.concat(wrong, ", "))
   end
 
   -- A factory preset from Ardour's list of the bundle's presets: the plug-in then saves the very
@@ -228,7 +222,8 @@ elseif step == "reload" then
     local expected = presets:match('punchy%-kick>.-:StateString> "([^"]*)"')
     check(expected ~= nil, "presets.ttl holds no Punchy Kick")
     check(save_and_read_plugin_state() == expected, "after Punchy Kick the plug-in saves another state than the preset's")
-    print("the factory preset Punchy Kick set its state")
+    check_controls_show({ attack = 0.8, sustain = 0.425, speed = 0.45, outputTrim = 19 / 36, bypass = 0 }, "Punchy Kick")
+    print("the factory preset Punchy Kick set its state and Ardour's controls")
   end
   close_session()
 else

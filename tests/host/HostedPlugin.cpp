@@ -180,7 +180,7 @@ juce::String hostedParameterId(Format format, const char* id)
 {
 #if PULVEX_HOSTS_LV2
     if (format == Format::lv2)
-        return "des:" + juce::String(PULVEX_LV2_URI) + ":" + id;
+        return "sym:" + juce::String(id); // a control port, by its symbol
 #endif
     juce::ignoreUnused(format);
     juce::uint32 hash = 0;

@@ -92,7 +92,16 @@ protected:
         ASSERT_NE(plugin, nullptr) << "could not load " << HostedPlugin::bundle(format).getFullPathName();
     }
 
-    std::unique_ptr<juce::AudioPluginInstance> load() const { return HostedPlugin::load(format, rate, 512); }
+    // Loaded and prepared, as a host prepares a plug-in before it plays or sets anything. (JUCE's LV2
+    // hosting makes a new instance in every prepareToPlay, from the control ports' values saved
+    // before it: a value set since the last block would be lost.)
+    std::unique_ptr<juce::AudioPluginInstance> load() const
+    {
+        auto instance = HostedPlugin::load(format, rate, 512);
+        if (instance != nullptr)
+            instance->prepareToPlay(rate, 512);
+        return instance;
+    }
 
     juce::AudioProcessorParameter& parameter(const char* id) { return parameter(*plugin, id); }
     juce::AudioProcessorParameter& parameter(juce::AudioPluginInstance& instance, const char* id) const
@@ -107,7 +116,6 @@ protected:
     // parameter changes with the next block and reports its own (after a restore) in it.
     static void playABlock(juce::AudioPluginInstance& instance)
     {
-        instance.prepareToPlay(rate, 512);
         juce::AudioBuffer<float> silence(2, 64);
         silence.clear();
         juce::MidiBuffer midi;
@@ -158,12 +166,10 @@ TEST_P(HostedPluginTest, ShowsFiveParametersAndTheHostBypass)
     EXPECT_EQ(hostBypass, plugin->getParameters()[format == Format::vst3 ? 5 : 0]);
     EXPECT_EQ(hostBypass->getName(100), "Bypass");
 
-    // VST3 hosts list the parameters in the plug-in's order. LV2 describes properties without an
-    // order; JUCE's hosting lists them by URI.
+    // Hosts list the parameters in the plug-in's order (LV2: the control ports').
     const int firstOfOurs = format == Format::vst3 ? 0 : 1;
-    const std::vector<const char*> order = format == Format::vst3
-        ? std::vector<const char*> { ParamIds::attack, ParamIds::sustain, ParamIds::speed, ParamIds::outputTrim, ParamIds::bypass }
-        : std::vector<const char*> { ParamIds::attack, ParamIds::bypass, ParamIds::outputTrim, ParamIds::speed, ParamIds::sustain };
+    const std::vector<const char*> order { ParamIds::attack, ParamIds::sustain, ParamIds::speed, ParamIds::outputTrim,
+                                           ParamIds::bypass };
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(plugin->getParameters()[firstOfOurs + static_cast<int>(i)], &parameter(order[i])) << order[i];
 
@@ -186,6 +192,7 @@ TEST_P(HostedPluginTest, ShowsFiveParametersAndTheHostBypass)
 TEST_P(HostedPluginTest, AcceptsMatchingMonoOrStereoLayoutsOnly)
 {
     using Set = juce::AudioChannelSet;
+    plugin->releaseResources(); // a host changes the layout while the plug-in does not play
     EXPECT_TRUE(setLayout(*plugin, Set::stereo(), Set::stereo()));
     EXPECT_FALSE(setLayout(*plugin, Set::mono(), Set::stereo()));
     EXPECT_FALSE(setLayout(*plugin, Set::stereo(), Set::mono()));
@@ -273,6 +280,7 @@ TEST_P(HostedPluginTest, BadStateLeavesThePreviousValuesAndFiniteAudio)
 TEST_P(HostedPluginTest, NeutralSettingsPassAudioUnchanged)
 {
     const auto drums = TestSignals::drumLike(48000, rate);
+    plugin->releaseResources(); // a host changes the layout while the plug-in does not play
     for (const auto& set : { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() })
     {
         if (! setLayout(*plugin, set, set))
@@ -307,8 +315,8 @@ TEST_P(HostedPluginTest, ShapesTrimsAndBypassesThroughTheHost)
     EXPECT_GT(peakDb(sustained, 4800, 9600) - peakDb(hit, 4800, 9600), 1.0f) << "the tail must be raised";
 
     // Neutral shaping, trim at -12 dB: after the 50 ms ramp the output is the input 12 dB down.
-    setHosted(ParamIds::sustain, 0.5f);
     plugin->prepareToPlay(rate, 512);
+    setHosted(ParamIds::sustain, 0.5f);
     setHosted(ParamIds::outputTrim, parameter(ParamIds::outputTrim).getValueForText("-12"));
     const auto drums = TestSignals::drumLike(24000, rate);
     const auto trimmed = process(*plugin, drums, 2);
@@ -374,12 +382,8 @@ TEST_P(HostedPluginTest, FactoryPresetsSetTheirValues)
         EXPECT_NEAR(static_cast<double>(saved[ParamIds::speed]), preset.speed, 1e-3);
         EXPECT_NEAR(static_cast<double>(saved[ParamIds::outputTrim]), preset.outputDb, 1e-3);
         EXPECT_EQ(static_cast<double>(saved[ParamIds::bypass]), 0.0);
-        // A VST3 host's own parameters follow at once. JUCE's LV2 hosting refreshes only control
-        // ports after a restore and learns properties, as this plug-in's parameters are, from the
-        // plug-in's change reports. Its prepareToPlay makes a new instance and restores the state
-        // into it, and a fresh instance restoring values that equal its defaults ("Default") has no
-        // change to report; JUCE's hosting never asks with a patch:Get (see the README).
-        if (format == Format::vst3)
+        // The host's own parameters follow at once: a VST3 host reads them from the plug-in, an
+        // LV2 host sets the control ports from the preset.
         {
             EXPECT_NEAR(parameter(ParamIds::attack).getValue(), normalised(preset.attack, -100.0f, 100.0f), 1e-4f);
             EXPECT_NEAR(parameter(ParamIds::sustain).getValue(), normalised(preset.sustain, -100.0f, 100.0f), 1e-4f);

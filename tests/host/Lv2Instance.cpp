@@ -15,9 +15,10 @@
 namespace
 {
 // The ports in the order the wrapper writes them into dsp.ttl: the audio inputs, the audio
-// outputs, then its control and notify sequences, latency, free-wheeling and enabled.
+// outputs, then its control and notify sequences, latency, free-wheeling and enabled, and the
+// parameters' control ports (Lv2Instance::parameterPorts).
 constexpr uint32_t firstInputPort = 0, firstOutputPort = 2, controlPort = 4, notifyPort = 5, latencyPort = 6,
-                   freeWheelingPort = 7, enabledPort = 8;
+                   freeWheelingPort = 7, enabledPort = 8, firstParameterPort = 9;
 constexpr size_t sequenceBytes = 65536;
 
 std::string moduleIn(const std::string& bundle)
@@ -96,9 +97,19 @@ Lv2Instance::Lv2Instance(const std::string& bundle, const std::string& uri, doub
     descriptor->connect_port(handle, latencyPort, &latency);
     descriptor->connect_port(handle, freeWheelingPort, &freeWheeling);
     descriptor->connect_port(handle, enabledPort, &enabled);
+    for (uint32_t index = 0; index < parameterPorts.size(); ++index)
+        descriptor->connect_port(handle, firstParameterPort + index, &parameterPorts[index].value);
     if (descriptor->activate != nullptr)
         descriptor->activate(handle);
     startSequence();
+}
+
+float& Lv2Instance::port(const std::string& symbol)
+{
+    for (auto& parameterPort : parameterPorts)
+        if (symbol == parameterPort.symbol)
+            return parameterPort.value;
+    throw std::invalid_argument("no control port " + symbol);
 }
 
 Lv2Instance::~Lv2Instance()

@@ -6,6 +6,7 @@
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -66,6 +67,9 @@ public:
     {
         sendObject(urids.set, { { urids.property, property }, { urids.value, value } });
     }
+    // The parameters' control ports, by symbol: what the host holds in them, written before a run.
+    float& port(const std::string& symbol);
+
     // An event of the given type whose body is the given bytes, as sent (malformed or not).
     void sendRawEvent(LV2_URID type, const std::vector<uint8_t>& body);
 
@@ -110,6 +114,13 @@ private:
 
     std::vector<std::vector<float>> inputs, outputs;
     float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
+    struct ParameterPort
+    {
+        const char* symbol;
+        float value; // from the port's default, as a host connects it
+    };
+    std::array<ParameterPort, 5> parameterPorts { { { "attack", 0.0f }, { "sustain", 0.0f }, { "speed", 50.0f },
+                                                    { "outputTrim", 0.0f }, { "bypass", 0.0f } } };
     std::vector<uint64_t> inputSequence, outputSequence; // 64-bit words keep atoms aligned
     LV2_Atom_Forge inputForge {};
     LV2_Atom_Forge_Frame sequenceFrame {};

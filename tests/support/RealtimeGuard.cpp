@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 extern "C"
@@ -24,6 +25,7 @@ namespace
 thread_local int guardDepth = 0;
 std::atomic<int> violationCount { 0 };
 std::atomic<const char*> firstName { nullptr };
+std::atomic<int> mutexLockCount { 0 };
 
 void record(const char* name) noexcept
 {
@@ -32,6 +34,8 @@ void record(const char* name) noexcept
     const char* none = nullptr;
     firstName.compare_exchange_strong(none, name);
     ++violationCount;
+    if (std::strcmp(name, "pthread_mutex_lock") == 0)
+        ++mutexLockCount;
 }
 
 template <typename Function>
@@ -46,6 +50,8 @@ RealtimeGuard::~RealtimeGuard() { --guardDepth; }
 
 int RealtimeGuard::violations() { return violationCount.load(); }
 
+int RealtimeGuard::violationsBesidesMutexLocks() { return violationCount.load() - mutexLockCount.load(); }
+
 std::string RealtimeGuard::firstViolation()
 {
     const char* name = firstName.load();
@@ -55,6 +61,7 @@ std::string RealtimeGuard::firstViolation()
 void RealtimeGuard::clear()
 {
     violationCount = 0;
+    mutexLockCount = 0;
     firstName = nullptr;
 }
 

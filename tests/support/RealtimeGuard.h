@@ -18,5 +18,8 @@ public:
     // Number of forbidden calls seen so far in any guarded scope, and the name of the first one.
     static int violations();
     static std::string firstViolation();
+    // The same count without pthread_mutex_lock: what remains when a framework's own uncontended
+    // locks are allowed for.
+    static int violationsBesidesMutexLocks();
     static void clear();
 };

@@ -3,9 +3,10 @@
 //     preset writer: the processor's class ID, the state the plug-in saves for those values (without
 //     the framework's private-data trailer, which holds nothing of a preset's), and the name and
 //     category as meta information;
-//   - with LV2_BUNDLE, presets.ttl in the LV2 bundle, one pset:Preset per preset holding the state
-//     as the framework's LV2 wrapper stores it (base64 in the framework's own form, under the
-//     property it reads, which is defined there too), and their entries in manifest.ttl, which also
+//   - with LV2_BUNDLE, presets.ttl in the LV2 bundle, one pset:Preset per preset holding the values
+//     of the parameters' control ports, which every host applies, and the state as the framework's
+//     LV2 wrapper stores it (base64 in the framework's own form, under the property it reads, which
+//     is defined there too), and their entries in manifest.ttl, which also
 //     loses the framework's own preset of program 0 (this plug-in's one program sets nothing).
 //
 // Usage: pulvex_write_presets VST3_FOLDER [LV2_BUNDLE]
@@ -54,6 +55,21 @@ juce::String turtleString(const juce::String& text)
     return "\"" + text.replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
 }
 
+// The preset's values as its control ports take them, by symbol (the parameter ID).
+juce::String portValuesOf(const FactoryPreset& preset)
+{
+    VorlanPulvexProcessor processor;
+    PresetValues::of(preset).applyTo(processor.parameters);
+    juce::String ports;
+    for (const auto* parameter : processor.getParameters())
+    {
+        const auto& ranged = dynamic_cast<const juce::RangedAudioParameter&>(*parameter);
+        ports << (ports.isEmpty() ? "\tlv2:port [\n" : "\t] , [\n") << "\t\tlv2:symbol " << turtleString(ranged.paramID)
+              << " ;\n\t\tpset:value " << juce::String(ranged.convertFrom0to1(ranged.getValue()), 3) << "\n";
+    }
+    return ports + "\t] ;\n";
+}
+
 bool writeLv2Presets(const juce::File& bundle)
 {
     const juce::String uri = PULVEX_LV2_URI;
@@ -69,8 +85,8 @@ bool writeLv2Presets(const juce::File& bundle)
     {
         const auto presetUri = "<" + uri + "/presets/" + slugOf(preset.name) + ">";
         presets << "\n" << presetUri << "\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:label "
-                << turtleString(preset.name) << " ;\n\trdfs:comment " << turtleString(preset.purpose)
-                << " ;\n\tstate:state [ <" << uri << ":StateString> " << turtleString(stateOf(preset).toBase64Encoding())
+                << turtleString(preset.name) << " ;\n\trdfs:comment " << turtleString(preset.purpose) << " ;\n"
+                << portValuesOf(preset) << "\tstate:state [ <" << uri << ":StateString> " << turtleString(stateOf(preset).toBase64Encoding())
                 << " ] .\n";
         entries << "\n" << presetUri << "\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:seeAlso <presets.ttl> .\n";
     }
