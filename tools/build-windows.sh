@@ -124,13 +124,14 @@ cmake -S "$root" -B "$build/project" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DPULVEX_BUILD_TESTS="$with_tests" -DPULVEX_BUILD_BENCHMARKS=OFF
 trap 'wineserver -k 2>/dev/null || true' EXIT # no Wine process outlives the run
 if [ "$with_tests" = ON ]; then
-    # The test programs run under Wine from the build on (test discovery) and two at a time under
-    # CTest. A prefix made by whichever of them comes first, while the other waits on the same
-    # wineserver, has left a finished test process hanging until its time limit. So the prefix is
-    # made here, alone, and one wineserver then stays up for every test program until the run ends.
-    wine wineboot --init >/dev/null 2>&1
+    # The test programs run under Wine from the build on (test discovery), and two at a time under
+    # CTest. A wineserver that one of them starts keeps that program's output pipe open for as long
+    # as it runs, and the next programs keep it running: the finished program then seems to hang
+    # until its time limit. So the prefix is made first, alone, and one wineserver with no pipe of
+    # anyone's serves every test program until the run ends.
+    wine wineboot --init </dev/null >/dev/null 2>&1
     wineserver -w
-    wineserver -p
+    wineserver -p </dev/null >/dev/null 2>&1
 fi
 cmake --build "$build/project" -j "$jobs"
 echo "Windows bundle: $build/project/source/Pulvex_artefacts/Release/VST3/VorlanLabs Pulvex.vst3"
