@@ -8,6 +8,8 @@
 #  - The UI's "noUserResize" is a feature, not extension data, and the options interface is
 #    extension data, not a feature.
 #  - The property that the framework's one preset stores the program number under is defined.
+#  - The free-wheeling port's name is one word: Audacity's macros and scripts set an LV2 effect's
+#    controls by name, every input control at once, and a name with a space cannot be written there.
 
 if(NOT BUNDLE OR NOT URI)
     message(FATAL_ERROR "usage: cmake -DBUNDLE=<bundle folder> -DURI=<plug-in URI> -P CorrectLv2Turtle.cmake")
@@ -33,3 +35,4 @@ mend(ui.ttl "\tlv2:optionalFeature\n\t\tui:resize ,\n\t\topts:interface ,\n\t\to
             "\tlv2:optionalFeature\n\t\tui:resize ,\n\t\topts:options ;\n")
 mend(manifest.ttl "\"0\"^^xsd:int ; ] .\n"
      "\"0\"^^xsd:int ; ] .\n\n<${URI}:Program>\n\ta <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;\n\trdfs:label \"Program\" .\n")
+mend(dsp.ttl "\t\tlv2:name \"Free Wheeling\" ;\n" "\t\tlv2:name \"Freewheeling\" ;\n")

@@ -125,13 +125,15 @@ cmake -S "$root" -B "$build/project" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 trap 'wineserver -k 2>/dev/null || true' EXIT # no Wine process outlives the run
 if [ "$with_tests" = ON ]; then
     # The test programs run under Wine from the build on (test discovery), and two at a time under
-    # CTest. A wineserver that one of them starts keeps that program's output pipe open for as long
-    # as it runs, and the next programs keep it running: the finished program then seems to hang
-    # until its time limit. So the prefix is made first, alone, and one wineserver with no pipe of
-    # anyone's serves every test program until the run ends.
+    # CTest. The first Wine program to start also starts Wine's own services, which inherit its
+    # output pipe and hold it open for as long as they run; programs after it keep them running,
+    # and the finished program then seems to hang until its time limit. So the prefix is made first,
+    # alone; then one persistent wineserver and its services start with no pipe of anyone's, and
+    # serve every test program until the run ends.
     wine wineboot --init </dev/null >/dev/null 2>&1
     wineserver -w
     wineserver -p </dev/null >/dev/null 2>&1
+    wine wineboot </dev/null >/dev/null 2>&1
 fi
 cmake --build "$build/project" -j "$jobs"
 echo "Windows bundle: $build/project/source/Pulvex_artefacts/Release/VST3/VorlanLabs Pulvex.vst3"

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Compares two WAV files sample for sample: both must be 32-bit float (format 3) with the same
+rate and channels. Prints the largest difference; fails unless the two are equal.
+
+Usage: compare-wav.py A.wav B.wav
+"""
+import struct
+import sys
+
+
+def read_float_wav(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise SystemExit(f"FAILED: {path} is no WAV file")
+    position, fmt, samples = 12, None, None
+    while position + 8 <= len(data):
+        chunk, size = data[position:position + 4], struct.unpack_from("<I", data, position + 4)[0]
+        body = data[position + 8:position + 8 + size]
+        if chunk == b"fmt ":
+            fmt = struct.unpack_from("<HHIIHH", body)
+            if fmt[0] == 0xFFFE and len(body) >= 26:  # WAVE_FORMAT_EXTENSIBLE: the subformat's code
+                fmt = (struct.unpack_from("<H", body, 24)[0],) + fmt[1:]
+        elif chunk == b"data":
+            samples = body
+        position += 8 + size + (size & 1)
+    if fmt is None or samples is None:
+        raise SystemExit(f"FAILED: {path} has no fmt or data chunk")
+    code, channels, rate, _, _, bits = fmt
+    if code != 3 or bits != 32:
+        raise SystemExit(f"FAILED: {path} is not 32-bit float (format {code}, {bits} bits)")
+    return channels, rate, struct.unpack(f"<{len(samples) // 4}f", samples[:len(samples) // 4 * 4])
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    (channels_a, rate_a, a), (channels_b, rate_b, b) = (read_float_wav(path) for path in sys.argv[1:])
+    if (channels_a, rate_a, len(a)) != (channels_b, rate_b, len(b)):
+        print(f"FAILED: {channels_a} channels at {rate_a} Hz, {len(a)} samples against "
+              f"{channels_b} channels at {rate_b} Hz, {len(b)} samples")
+        return 1
+    differences = [abs(x - y) for x, y in zip(a, b)]
+    largest = max(differences, default=0.0)
+    unequal = sum(1 for d in differences if d != 0.0)
+    first = next((i for i, d in enumerate(differences) if d != 0.0), None)
+    print(f"{len(a) // channels_a} frames of {channels_a} channels at {rate_a} Hz: {unequal} samples differ, "
+          f"the largest difference {largest:.3g}" + (f", the first at frame {first // channels_a}" if first is not None else ""))
+    return 0 if unequal == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
