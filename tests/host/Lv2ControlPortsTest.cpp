@@ -41,15 +41,6 @@ void writePorts(Lv2Instance& plugin, const Values& values)
         plugin.port(symbol) = value;
 }
 
-bool outputIsFinite(const Lv2Instance& plugin)
-{
-    for (int channel = 0; channel < Lv2Instance::channels; ++channel)
-        for (const float sample : plugin.output(channel))
-            if (!std::isfinite(sample))
-                return false;
-    return true;
-}
-
 // The state string of a state file as hosts save one (the plug-in's one property).
 std::string stateStringIn(const std::string& path)
 {
@@ -104,11 +95,11 @@ TEST(Lv2ControlPorts, OutOfRangeValuesAreClampedAndNonNumbersHeld)
         plugin->run(block);
         plugin->port(testCase.symbol) = testCase.written;
         plugin->run(block);
-        EXPECT_TRUE(outputIsFinite(*plugin));
+        EXPECT_TRUE(plugin->outputIsFinite());
         auto expected = saved;
         expected[testCase.symbol] = testCase.expected;
         EXPECT_EQ(currentValues(*plugin), expected);
-        EXPECT_TRUE(outputIsFinite(*plugin));
+        EXPECT_TRUE(plugin->outputIsFinite());
     }
 }
 

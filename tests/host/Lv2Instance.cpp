@@ -104,6 +104,15 @@ Lv2Instance::Lv2Instance(const std::string& bundle, const std::string& uri, doub
     startSequence();
 }
 
+bool Lv2Instance::outputIsFinite() const
+{
+    for (const auto& channel : outputs)
+        for (const float sample : channel)
+            if (!std::isfinite(sample))
+                return false;
+    return true;
+}
+
 float& Lv2Instance::port(const std::string& symbol)
 {
     for (auto& parameterPort : parameterPorts)

@@ -81,6 +81,7 @@ public:
     void runPlugin(int frames);
     std::vector<std::pair<std::string, float>> collectReports();
     const std::vector<float>& output(int channel) const { return outputs[static_cast<size_t>(channel)]; }
+    bool outputIsFinite() const;
 
     // The plug-in's state, through its state interface, as a host saves and loads it with a project.
     std::string saveState();

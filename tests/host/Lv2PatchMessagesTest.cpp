@@ -50,15 +50,6 @@ void setFromHost(Lv2Instance& plugin, const std::map<std::string, float>& values
         plugin.sendSet(plugin.parameter(id), value);
     plugin.run(block);
 }
-
-bool outputIsFinite(const Lv2Instance& plugin)
-{
-    for (int channel = 0; channel < Lv2Instance::channels; ++channel)
-        for (const float sample : plugin.output(channel))
-            if (!std::isfinite(sample))
-                return false;
-    return true;
-}
 } // namespace
 
 // What a host sees after loading a project: the plug-in restored its state, and the host asks for
@@ -151,10 +142,10 @@ TEST(Lv2PatchMessages, MalformedOrForeignMessagesChangeNothing)
         setFromHost(*plugin, saved);
         testCase.send(*plugin);
         EXPECT_TRUE(plugin->run(block).empty()) << "nothing is answered";
-        EXPECT_TRUE(outputIsFinite(*plugin));
+        EXPECT_TRUE(plugin->outputIsFinite());
         for (int i = 0; i < 20; ++i)
             plugin->run(block);
-        EXPECT_TRUE(outputIsFinite(*plugin));
+        EXPECT_TRUE(plugin->outputIsFinite());
         plugin->sendGet();
         EXPECT_EQ(asMap(plugin->run(block)), byUri(*plugin, saved)) << "the values are as they were";
     }
