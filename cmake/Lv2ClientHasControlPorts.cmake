@@ -8,7 +8,10 @@
 #  - the plug-in connects them, and reads them at the start of each run: a port that moved since
 #    the last run sets its parameter (clamped to the range; a value that is not a finite number is
 #    passed over), so that a window change or a restored state stands until the host moves a port;
-#  - the window writes its changes to the host's ports and shows the host's changes.
+#  - the window writes its changes to the host's ports and shows the host's changes;
+#  - a change of value is no longer reported on the notify port unasked (as a patch:Set of a
+#    property the plug-in no longer declares, which hosts warn about); a host's patch:Get is still
+#    answered with the current values.
 # (cmake/EditedJuceSource.cmake says how the edit is made.)
 
 set(pulvex_control_ports_header_old [==[
@@ -170,8 +173,18 @@ set(pulvex_control_ports_port_event_new [==[
     }
 ]==])
 
+set(pulvex_control_ports_no_reports_old [==[
+        if (! ignoreCallbacks)
+            stateCache.setValueAndBits ((size_t) parameterIndex, value, newClientValue);
+]==])
+set(pulvex_control_ports_no_reports_new [==[
+        // Edited in the build: the value is kept for an answer to a patch:Get, but not reported.
+        if (! ignoreCallbacks)
+            stateCache.setValueAndBits ((size_t) parameterIndex, value, 0);
+]==])
+
 set(pulvex_control_ports_edits
     pulvex_control_ports_header pulvex_control_ports_set pulvex_control_ports_connect pulvex_control_ports_read
     pulvex_control_ports_member pulvex_control_ports_restore pulvex_control_ports_no_properties
     pulvex_control_ports_no_patch_list pulvex_control_ports_turtle pulvex_control_ports_window
-    pulvex_control_ports_window_member pulvex_control_ports_port_event)
+    pulvex_control_ports_window_member pulvex_control_ports_port_event pulvex_control_ports_no_reports)

@@ -62,8 +62,7 @@ TEST(Lv2PatchMessages, AGetIsAnsweredWithEveryCurrentValueInTheSameRun)
 
     const auto reloaded = load();
     reloaded->restoreState(project);
-    reloaded->run(block); // the plug-in reports what the restore changed
-    EXPECT_TRUE(reloaded->run(block).empty()) << "nothing is reported unasked once the changes are out";
+    EXPECT_TRUE(reloaded->run(block).empty()) << "nothing is reported unasked: the values are control ports";
 
     reloaded->sendGet();
     EXPECT_EQ(asMap(reloaded->run(block)), byUri(*reloaded, saved));
