@@ -78,7 +78,26 @@ juce::Image render(const Settings& settings)
         editor.paintEntireComponent(g, false);
     }
     juce::PopupMenu::dismissAllActiveMenus();
-    return image;
+    if (settings.part == Settings::Part::whole)
+        return image;
+    const auto panels = editor.getPanels();
+    const int panelsBottom = std::max(panels.knobs.getBottom(), panels.output.getBottom());
+    const juce::Rectangle<int> parts[] = { {}, panels.header, panels.history, panels.knobs, panels.output,
+                                           { 0, panelsBottom, editor.getWidth(), editor.getHeight() - panelsBottom } };
+    const auto area = parts[static_cast<size_t>(settings.part)].toFloat() * settings.scale;
+    return image.getClippedImage(area.getSmallestIntegerContainer());
+}
+
+std::optional<Settings::Part> partNamed(const juce::String& name)
+{
+    using Part = Settings::Part;
+    const std::pair<const char*, Part> names[] = { { "header", Part::header }, { "history", Part::history },
+                                                   { "knobs", Part::knobs }, { "output", Part::output },
+                                                   { "footer", Part::footer } };
+    for (const auto& [partName, part] : names)
+        if (name == partName)
+            return part;
+    return std::nullopt;
 }
 
 juce::String nameOf(const Settings& settings)

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 class VorlanPulvexEditor;
 
 // A picture of the plug-in window of a live processor, after some seconds of the drum-like test
@@ -20,7 +22,14 @@ struct Settings
     juce::String preset;   // a factory preset loaded from the preset bar, over the values above
     bool presetMenu = false; // with the preset bar's menu open
     bool saveDialog = false; // with the preset bar's "Save as..." dialog open
+    // One part of the window alone, for a picture that explains it: the whole window, or one of the
+    // four panels, or the footer below them.
+    enum class Part { whole, header, history, knobs, output, footer };
+    Part part = Part::whole;
 };
+
+// A part by its name ("header", "history", "knobs", "output", "footer"); nothing for another name.
+std::optional<Settings::Part> partNamed(const juce::String& name);
 
 // The window's language comes from a suite settings file in a temporary home folder (where the
 // platform lets that folder be redirected), so that the user's own choice is neither used nor changed.

@@ -4,7 +4,8 @@
 // Usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]
 //                             [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass] [--focus]
 //                             [--preset NAME] [--menu] [--save-dialog]
-// --focus draws the attack knob as it shows keyboard focus that came from the keyboard; --preset loads
+//                             [--part header|history|knobs|output|footer]
+// --part draws one part of the window alone; --focus draws the attack knob as it shows keyboard focus that came from the keyboard; --preset loads
 // a factory preset from the preset bar; --menu draws the bar's menu open, --save-dialog its
 // "Save as..." dialog.
 
@@ -22,7 +23,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: pulvex_render_editor OUTPUT.png [--size WxH] [--scale S] [--language en|es] [--seconds S]\n"
                          "       [--attack P] [--sustain P] [--speed P] [--trim DB] [--bypass] [--focus]\n"
-                         "       [--preset NAME] [--menu] [--save-dialog]\n");
+                         "       [--preset NAME] [--menu] [--save-dialog] [--part header|history|knobs|output|footer]\n");
     return 2;
 }
 } // namespace
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
             settings.presetMenu = true;
         else if (option == "--save-dialog")
             settings.saveDialog = true;
+        else if (option == "--part" && hasValue && WindowPicture::partNamed(argv[i + 1]).has_value())
+            settings.part = *WindowPicture::partNamed(argv[++i]);
         else
             return usage();
     }

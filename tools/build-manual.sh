@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the user manual, in English and in Spanish, from docs/manual/<language>.md: one
+# self-contained HTML file per language (pictures embedded, readable without a network) and one PDF
+# per language (pandoc, with WeasyPrint for the pages: no TeX needed). Every picture is made here from
+# the build: the window at its default size in each language and each of its parts (the window
+# renderer), and two renderer plots of factory presets on the drum loop.
+# Usage: tools/build-manual.sh BUILD_FOLDER OUTPUT_FOLDER
+#   BUILD_FOLDER holds the built window renderer and pulvex-render (build/test, say).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "$1" && pwd)"
+mkdir -p "$2"
+out="$(cd "$2" && pwd)"
+window="$build/tools/render-editor/pulvex_render_editor"
+renderer="$build/tools/pulvex-render/pulvex-render"
+for tool in pandoc weasyprint; do
+    command -v "$tool" > /dev/null || { echo "$tool is missing (tools/install-deps.sh test installs it)"; exit 1; }
+done
+[ -x "$window" ] && [ -x "$renderer" ] || { echo "build the window renderer and pulvex-render in $build first"; exit 1; }
+
+pictures="$out/pictures"
+rm -rf "$pictures"
+mkdir -p "$pictures"
+for language in en es; do
+    "$window" "$pictures/window-$language.png" --language "$language" > /dev/null
+    for part in header history knobs output footer; do
+        "$window" "$pictures/$part-$language.png" --language "$language" --part "$part" --preset "Punchy Kick" > /dev/null
+    done
+done
+python3 "$root/tools/make-drum-loop.py" "$out/drum-loop.wav" 2 > /dev/null
+for preset in "Loop Punch" "Tame the Loop"; do
+    name="$(tr 'A-Z ' 'a-z-' <<< "$preset")"
+    "$renderer" "$out/drum-loop.wav" -o "$out/rendered" --preset "$preset" --plot "$pictures/plot-$name.png" > /dev/null
+done
+rm -rf "$out/rendered" "$out/drum-loop.wav"
+
+version="$("$renderer" --version | awk '{ print $NF }')"
+for language in en es; do
+    source="$out/manual-$language.md"
+    sed "s/@VERSION@/$version/g" "$root/docs/manual/$language.md" > "$source"
+    # The CSS is embedded too, so that each file stands alone.
+    (cd "$pictures" && pandoc "$source" --standalone --self-contained --css "$root/docs/manual/manual.css" \
+        --toc --toc-depth=2 -o "$out/pulvex-manual-$language.html")
+    (cd "$pictures" && pandoc "$source" --standalone --css "$root/docs/manual/manual.css" --toc --toc-depth=2 \
+        --pdf-engine=weasyprint -o "$out/pulvex-manual-$language.pdf" 2> "$out/weasyprint-$language.log") || {
+        cat "$out/weasyprint-$language.log"
+        exit 1
+    }
+    rm -f "$source" "$out/weasyprint-$language.log"
+done
+ls -l "$out"/pulvex-manual-*
