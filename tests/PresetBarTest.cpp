@@ -297,7 +297,7 @@ TEST_F(PresetBarTest, EachButtonHasItsTitleRoleAndTipInBothLanguages)
 {
     struct Case
     {
-        PresetBarButton& button;
+        WindowTextButton& button;
         const char* title;
         juce::AccessibilityRole role;
         const EditorTexts::Bilingual& tip;

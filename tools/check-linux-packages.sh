@@ -35,7 +35,9 @@ for path in "$vst3/Contents/x86_64-linux/$product.so" \
             "$lv2/lib$product.so" "$lv2/manifest.ttl" "$lv2/dsp.ttl" "$lv2/ui.ttl" "$lv2/presets.ttl" \
             "$presets/Default.vstpreset" "$presets/Punchy Kick.vstpreset" \
             ./usr/bin/pulvex-render ./usr/share/man/man1/pulvex-render.1.gz \
-            "./usr/share/doc/$package_name/copyright" "./usr/share/doc/$package_name/changelog.gz"; do
+            "./usr/share/doc/$package_name/copyright" "./usr/share/doc/$package_name/changelog.gz" \
+            "./usr/share/doc/$package_name/pulvex-manual-en.html" "./usr/share/doc/$package_name/pulvex-manual-es.html" \
+            "./usr/share/doc/$package_name/pulvex-manual-en.pdf" "./usr/share/doc/$package_name/pulvex-manual-es.pdf"; do
     check "the package holds ${path#.}" grep -qxF "$path" "$work/contents.txt"
 done
 check "the package holds nothing outside /usr" bash -c '! grep -v -e "^\./$" -e "^\./usr/" "$1"' _ "$work/contents.txt"
@@ -63,7 +65,8 @@ mkdir -p "$work/home"
 check "install.sh installs for one user" env HOME="$work/home" PATH="$PATH" sh "$unpacked/install.sh"
 for path in ".vst3/$product.vst3/Contents/x86_64-linux/$product.so" ".lv2/$product.lv2/manifest.ttl" \
             ".vst3/presets/$vendor/$product/Punchy Kick.vstpreset" \
-            .local/bin/pulvex-render .local/share/man/man1/pulvex-render.1.gz; do
+            .local/bin/pulvex-render .local/share/man/man1/pulvex-render.1.gz \
+            ".local/share/doc/$package_name/pulvex-manual-en.html" ".local/share/doc/$package_name/pulvex-manual-es.pdf"; do
     check "install.sh put ~/$path in place" test -f "$work/home/$path"
 done
 check "the renderer it installed runs" "$work/home/.local/bin/pulvex-render" --version

@@ -52,6 +52,7 @@ program_folder_windows="$program_files\\$vendor\\$short_name"
 program_folder="$(unix_path "$program_folder_windows")"
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 environment_key="HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\Environment"
+start_menu="$(unix_path "$(windows_variable ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs\\$product")"
 path_entries() { registry_value "$environment_key" Path | tr ';' '\n' | grep -cxiF "$program_folder_windows\\bin" || true; }
 
 # What the user has before installing: a preset saved in the plug-in's preset folder, another plug-in.
@@ -70,6 +71,9 @@ for file in "$bundle/Contents/x86_64-win/$product.vst3" \
             "$bundle/Contents/Resources/Snapshots/${class_id}_snapshot_2.0x.png" \
             "$program_folder/README.txt" "$program_folder/LICENSE.txt" "$program_folder/ChakraPetch-OFL.txt" \
             "$program_folder/VT323-OFL.txt" "$program_folder/Uninstall.exe" "$program_folder/bin/pulvex-render.exe" \
+            "$program_folder/pulvex-manual-en.html" "$program_folder/pulvex-manual-es.html" \
+            "$program_folder/pulvex-manual-en.pdf" "$program_folder/pulvex-manual-es.pdf" \
+            "$start_menu/$product user manual.lnk" "$start_menu/$product manual de uso.lnk" \
             "$presets/Default.vstpreset" "$presets/Punchy Kick.vstpreset"; do
     check "installed: ${file#"$WINEPREFIX/dosdevices/"}" test -f "$file"
 done
@@ -88,6 +92,7 @@ python3 -m zipfile -e "$zip" "$work/zip"
 zipped="$work/zip/$short_name-${version}-windows-x64"
 check "the installed bundle holds the zip's bytes" diff -r "$zipped/$product.vst3" "$bundle"
 check "the installed renderer is the zip's" cmp "$zipped/pulvex-render.exe" "$program_folder/bin/pulvex-render.exe"
+check "the installed manual is the zip's" cmp "$zipped/pulvex-manual-es.pdf" "$program_folder/pulvex-manual-es.pdf"
 check "the installed presets are the zip's" \
     diff -r --exclude="My Kick.vstpreset" "$zipped/VST3 Presets/$vendor/$product" "$presets"
 check "the installed bundle and renderer work in the host-level tests" \
@@ -121,6 +126,7 @@ echo "== silent uninstall"
 check "the uninstaller runs silently" run_windows "$program_folder_windows\\Uninstall.exe" /S
 check "the bundle is gone" test ! -e "$bundle"
 check "the program folder is gone" test ! -e "$program_folder"
+check "the manual's Start-menu entries are gone" test ! -e "$start_menu"
 check "the entry in installed programs is gone" bash -c '! wine reg query "$1" >/dev/null 2>&1' _ "$uninstall_key"
 check "the PATH entry is gone, the rest of PATH kept" \
     bash -c '[ "$1" = 0 ] && [ -n "$2" ]' _ "$(path_entries)" "$(registry_value "$environment_key" Path)"

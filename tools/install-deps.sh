@@ -16,7 +16,7 @@ test_packages=(libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libc
                pandoc weasyprint poppler-utils)
 # Release artefacts: the Windows installer compiler, Debian's packaging and checking tools, and the
 # manual page writer.
-release_packages=(nsis dpkg-dev lintian help2man binutils gzip python3)
+release_packages=(nsis dpkg-dev lintian help2man binutils gzip python3 pandoc weasyprint)
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev googletest
                   wine wine64 xvfb xauth)
 

@@ -52,7 +52,7 @@ fi
 kinds=(build release)
 [ -z "$windows_build" ] && [ -z "$windows_bundle" ] && kinds+=(windows)
 "$root/tools/install-deps.sh" "${kinds[@]}" || fail "could not install the packages that a release needs"
-for tool in cmake cpack makensis dpkg-deb dpkg-shlibdeps help2man strip gzip python3 sha256sum; do
+for tool in cmake cpack makensis dpkg-deb dpkg-shlibdeps help2man strip gzip python3 sha256sum pandoc weasyprint; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh release"
 done
 
@@ -61,7 +61,8 @@ if [ -z "$linux_build" ]; then
     linux_build="$builds/linux"
     cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
           -DPULVEX_BUILD_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF || fail "configuring the Linux build failed"
-    cmake --build "$linux_build" --target Pulvex_VST3 Pulvex_LV2 pulvex-render Pulvex_VST3_Snapshots -j "$jobs" ||
+    cmake --build "$linux_build" --target Pulvex_VST3 Pulvex_LV2 pulvex-render pulvex_render_editor Pulvex_VST3_Snapshots \
+          -j "$jobs" ||
         fail "the Linux build failed"
 fi
 if [ -z "$windows_build" ] && [ -z "$windows_bundle" ]; then
@@ -76,11 +77,15 @@ done
 work="$builds/packaging"
 rm -rf "$work"
 mkdir -p "$work"
+# The user manual, with pictures drawn by the Linux build, goes into every package.
+"$root/tools/build-manual.sh" "$linux_build" "$work/manual" > "$work/manual.log" 2>&1 ||
+    { cat "$work/manual.log" >&2; fail "building the manual failed (log above)"; }
 package() {
     local platform="$1"
     shift
     cmake -S "$root/tools/package" -B "$work/$platform" -DPULVEX_PLATFORM="$platform" \
-          -DPULVEX_NATIVE_INPUTS="$linux_build/release-inputs.cmake" "$@" >"$work/$platform.log" 2>&1 &&
+          -DPULVEX_NATIVE_INPUTS="$linux_build/release-inputs.cmake" -DPULVEX_MANUAL_DIR="$work/manual" "$@" \
+          >"$work/$platform.log" 2>&1 &&
         (cd "$work/$platform" && cpack >>"$work/$platform.log" 2>&1) ||
         { cat "$work/$platform.log" >&2; fail "packing for $platform failed (log above)"; }
 }

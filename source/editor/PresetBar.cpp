@@ -57,7 +57,7 @@ void PresetBar::addTips(VorlanTooltips& tooltips)
         const auto tip = EditorTexts::inLanguage(text, spanish);
         return (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::MacOSX) != 0 ? tip.replace("Ctrl+", "Cmd+") : tip;
     };
-    const auto addTip = [&tooltips, &inLanguage](PresetBarButton& component, const EditorTexts::Bilingual& text) {
+    const auto addTip = [&tooltips, &inLanguage](WindowTextButton& component, const EditorTexts::Bilingual& text) {
         tooltips.add(component, inLanguage(text, false), inLanguage(text, true));
     };
     addTip(previousButton, EditorTexts::previousPresetTip);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/PresetBarButton.h"
+#include "editor/WindowTextButton.h"
 #include "editor/PresetDialogs.h"
 #include "presets/PresetSession.h"
 
@@ -46,12 +46,12 @@ public:
 
     void setDialogs(std::unique_ptr<PresetDialogs> newDialogs) { dialogs = std::move(newDialogs); }
 
-    PresetBarButton& getPreviousButton() noexcept { return previousButton; }
-    PresetBarButton& getNameButton() noexcept { return nameButton; }
-    PresetBarButton& getNextButton() noexcept { return nextButton; }
-    PresetBarButton& getSlotButton(int slot) noexcept { return slot == PresetSession::slotA ? slotAButton : slotBButton; }
-    PresetBarButton& getUndoButton() noexcept { return undoButton; }
-    PresetBarButton& getRedoButton() noexcept { return redoButton; }
+    WindowTextButton& getPreviousButton() noexcept { return previousButton; }
+    WindowTextButton& getNameButton() noexcept { return nameButton; }
+    WindowTextButton& getNextButton() noexcept { return nextButton; }
+    WindowTextButton& getSlotButton(int slot) noexcept { return slot == PresetSession::slotA ? slotAButton : slotBButton; }
+    WindowTextButton& getUndoButton() noexcept { return undoButton; }
+    WindowTextButton& getRedoButton() noexcept { return redoButton; }
 
     // The undo and redo keys, from the window's key listeners; the bar's own keys are Component's.
     using juce::Component::keyPressed;
@@ -60,7 +60,7 @@ public:
 private:
     void timerCallback() override;
 
-    std::array<PresetBarButton*, 7> buttonsInReadingOrder() noexcept
+    std::array<WindowTextButton*, 7> buttonsInReadingOrder() noexcept
     {
         return { &previousButton, &nameButton, &nextButton, &slotAButton, &slotBButton, &undoButton, &redoButton };
     }
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<PresetDialogs> dialogs;
     juce::Component::SafePointer<juce::Component> keyWindow;
 
-    PresetBarButton previousButton, nameButton, nextButton, slotAButton, slotBButton, undoButton, redoButton;
+    WindowTextButton previousButton, nameButton, nextButton, slotAButton, slotBButton, undoButton, redoButton;
 
     bool menuWanted = false;
     int menuGeneration = 0;

@@ -1,6 +1,6 @@
 # Linux: a Debian package (the plug-ins in /usr/lib/vst3 and /usr/lib/lv2, the VST3 factory presets
 # in the shared VST3 preset folder /usr/share/vst3/presets, the renderer in /usr/bin with its manual
-# page, the copyright and changelog in /usr/share/doc) and a tarball of the same tree with
+# page, the copyright, changelog and user manual in /usr/share/doc) and a tarball of the same tree with
 # install.sh, which installs for one user.
 set(CPACK_GENERATOR DEB TGZ)
 
@@ -70,8 +70,8 @@ foreach(bundle IN ITEMS "lib/vst3/${vst3_name}" "lib/lv2/${lv2_name}")
 endforeach()
 install(DIRECTORY "${stage}/presets/" DESTINATION share/vst3/presets COMPONENT plugins
         FILE_PERMISSIONS ${read_only} DIRECTORY_PERMISSIONS ${executable})
-install(FILES "${stage}/copyright" "${stage}/changelog.gz" DESTINATION "share/doc/${package_name}" COMPONENT plugins
-        PERMISSIONS ${read_only})
+install(FILES "${stage}/copyright" "${stage}/changelog.gz" ${manual_files} DESTINATION "share/doc/${package_name}"
+        COMPONENT plugins PERMISSIONS ${read_only})
 install(PROGRAMS "${stage}/${renderer_name}" DESTINATION bin COMPONENT renderer PERMISSIONS ${executable})
 install(FILES "${stage}/${renderer_name}.1.gz" DESTINATION share/man/man1 COMPONENT renderer PERMISSIONS ${read_only})
 install(PROGRAMS "${stage}/install.sh" DESTINATION . COMPONENT user-installer PERMISSIONS ${executable})

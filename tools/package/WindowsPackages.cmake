@@ -1,11 +1,11 @@
 # Windows: the installer (NSIS, with the template beside this file) and a zip of the same files for
 # those who keep their plug-in folders by hand. Both hold the bundle, the factory presets, the read
-# me, the licences and, as a component of its own, the renderer.
+# me, the manual, the licences and, as a component of its own, the renderer.
 set(CPACK_GENERATOR NSIS ZIP)
 
 configure_file("${sources}/README-windows.txt.in" "${stage}/README.txt" @ONLY NEWLINE_STYLE CRLF)
 configure_file("${root}/LICENSE" "${stage}/LICENSE.txt" COPYONLY)
-set(documents "${stage}/README.txt" "${stage}/LICENSE.txt" ${licence_files})
+set(documents "${stage}/README.txt" "${stage}/LICENSE.txt" ${licence_files} ${manual_files})
 
 install(DIRECTORY "${stage}/${vst3_name}" DESTINATION . COMPONENT plugin)
 install(DIRECTORY "${stage}/presets/" DESTINATION "VST3 Presets" COMPONENT plugin)

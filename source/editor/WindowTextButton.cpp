@@ -1,17 +1,17 @@
-#include "editor/PresetBarButton.h"
+#include "editor/WindowTextButton.h"
 
 #include "editor/SwitchAccessibility.h"
 
-PresetBarButton::PresetBarButton(const juce::String& buttonText, const juce::String& title, juce::AccessibilityRole buttonRole)
+WindowTextButton::WindowTextButton(const juce::String& buttonText, const juce::String& title, juce::AccessibilityRole buttonRole)
     : role(buttonRole)
 {
     setButtonText(buttonText);
     setTitle(title);
 }
 
-PresetBarButton::~PresetBarButton() = default;
+WindowTextButton::~WindowTextButton() = default;
 
-bool PresetBarButton::keyPressed(const juce::KeyPress& key)
+bool WindowTextButton::keyPressed(const juce::KeyPress& key)
 {
     if (! SwitchAccessibility::isActivationKey(key) || ! isEnabled())
         return false;
@@ -20,7 +20,7 @@ bool PresetBarButton::keyPressed(const juce::KeyPress& key)
     return true;
 }
 
-std::unique_ptr<juce::AccessibilityHandler> PresetBarButton::createAccessibilityHandler()
+std::unique_ptr<juce::AccessibilityHandler> WindowTextButton::createAccessibilityHandler()
 {
     return SwitchAccessibility::makeHandler(*this, role, [this] { return getButtonText(); });
 }
