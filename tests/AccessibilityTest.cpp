@@ -202,6 +202,7 @@ TEST_F(AccessibilityTest, TabGoesThroughTheControlsInReadingOrder)
                                                 &editor.getOutputSlider(),
                                                 &editor.getBypassButton(),
                                                 &editor.getTooltips().langSwitch,
+                                                &editor.getManualButton(),
                                                 &bar.getPreviousButton(),
                                                 &bar.getNameButton(),
                                                 &bar.getNextButton(),

@@ -98,7 +98,8 @@ TEST_F(EditorTest, ChildrenFollowTheLayoutAtEverySize)
 }
 
 // What must hold at every size the window allows, not only at the worked sizes: each control sits
-// inside its panel (the language switch in the footer, the resize grip in the window's corner), no
+// inside its panel (the language switch and the manual button in the footer, the resize grip in the
+// window's corner), no
 // two controls overlap, and every text
 // box keeps the size it was given.
 TEST_F(EditorTest, LayoutHoldsAcrossTheWholeSizeRange)
@@ -121,7 +122,7 @@ TEST_F(EditorTest, LayoutHoldsAcrossTheWholeSizeRange)
                                             || (child->getY() >= panels.output.getY() && child->getX() >= panels.output.getX()
                                                 && dynamic_cast<juce::Label*>(child) != nullptr);
                 const Bounds panel = isA<juce::ResizableCornerComponent>(child) ? editor.getLocalBounds()
-                                     : child == &editor.getTooltips().langSwitch ? footer
+                                     : child == &editor.getTooltips().langSwitch || child == &editor.getManualButton() ? footer
                                      : child == &editor.getHistoryView()       ? panels.history
                                      : child == &editor.getVuArc() || child == &editor.getPresetBar() || isA<juce::ToggleButton>(child)
                                          ? panels.header

@@ -86,4 +86,9 @@ inline constexpr Bilingual redoTip {
     "Redo the change just undone (Ctrl+Shift+Z or Ctrl+Y).",
     u8"Rehacer el cambio recién deshecho (Ctrl+Mayús+Z o Ctrl+Y)."
 };
+
+inline constexpr Bilingual manualTip {
+    "Open the user manual, in the language of these tips (F1).",
+    u8"Abrir el manual de uso, en el idioma de estas ayudas (F1)."
+};
 } // namespace EditorTexts

@@ -32,7 +32,10 @@ juce::String footerAddress()
 } // namespace
 
 VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
-    : juce::AudioProcessorEditor(owner), processorRef(owner), lookAndFeel(pulvexAccents), presetBar(owner), tooltips(*this)
+    : juce::AudioProcessorEditor(owner), processorRef(owner), lookAndFeel(pulvexAccents), presetBar(owner),
+      manualButton(ManualLink(ManualLink::installedFolders(), ManualLink::launchWithSystemViewer),
+                   [this] { return tooltips.getLanguage() == TipLanguage::Spanish; }),
+      tooltips(*this)
 {
     setLookAndFeel(&lookAndFeel);
     wordmarkImage = juce::ImageFileFormat::loadFrom(BinaryData::wordmark_png, BinaryData::wordmark_pngSize);
@@ -70,6 +73,8 @@ VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
 
     addAndMakeVisible(tooltips.langSwitch);
     tooltips.langSwitch.setTitle("Tip language");
+    addAndMakeVisible(manualButton);
+    manualButton.listenToKeysOf(*this);
     addAndMakeVisible(presetBar);
     presetBar.listenToKeysOf(*this);
 
@@ -77,7 +82,8 @@ VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     int focusOrder = 0;
     for (juce::Component* control : std::initializer_list<juce::Component*> {
-             &attackKnob.slider, &sustainKnob.slider, &speedKnob.slider, &outputSlider, &bypassButton, &tooltips.langSwitch })
+             &attackKnob.slider, &sustainKnob.slider, &speedKnob.slider, &outputSlider, &bypassButton, &tooltips.langSwitch,
+             &manualButton })
         control->setExplicitFocusOrder(++focusOrder);
     presetBar.setFocusOrderFrom(++focusOrder);
 
@@ -91,6 +97,7 @@ VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
     addTip(speedKnob.slider, EditorTexts::speedTip);
     addTip(outputSlider, EditorTexts::outputTip);
     addTip(bypassButton, EditorTexts::bypassTip);
+    addTip(manualButton, EditorTexts::manualTip);
     presetBar.addTips(tooltips);
 
     setSize(initialWidth, initialHeight);
@@ -145,6 +152,7 @@ void VorlanPulvexEditor::resized()
     const int width = getWidth(), height = getHeight();
     const int footer = std::min(height, footerHeight);
     tooltips.langSwitch.setBounds((width - 60) / 2, height - footer + (footer - 17) / 2, 60, 17);
+    manualButton.setBounds(tooltips.langSwitch.getBounds().withX(tooltips.langSwitch.getRight() + 10).withWidth(62));
 
     auto content = getLocalBounds().reduced(22, 18);
     content.removeFromBottom(8);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ManualButton.h"
 #include "editor/ParameterSlider.h"
 #include "editor/ParameterToggle.h"
 #include "editor/PresetBar.h"
@@ -43,6 +44,7 @@ public:
     VorlanVuArc& getVuArc() noexcept { return vuArc; }
     VorlanTooltips& getTooltips() noexcept { return tooltips; }
     PresetBar& getPresetBar() noexcept { return presetBar; }
+    ManualButton& getManualButton() noexcept { return manualButton; }
 
     // The four section panels painted behind the controls.
     struct Panels
@@ -88,6 +90,7 @@ private:
     VorlanLadderMeter ladderMeter;
     VorlanVuArc vuArc;
     PresetBar presetBar;
+    ManualButton manualButton;
     VorlanTooltips tooltips; // after every component it registers, so that it goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VorlanPulvexEditor)
