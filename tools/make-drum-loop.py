@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes a short synthetic drum loop (kick, snare, hats; 16-bit stereo WAV at 48 kHz), the input of
-the renderer's example pictures in the README.
+the renderer's example pictures in docs/development.md and the manual.
 
 Usage: tools/make-drum-loop.py OUTPUT.wav [BARS]
 """

@@ -8,7 +8,7 @@
 #      32-bit float WAV of the loop's length.
 # What pulvex-render makes of the same loop is compared with it and the comparison printed, not
 # checked: Audacity 3.2.4 sets none of an LV2 effect's controls from a script (Debian's
-# LV2 effects as well as this one: they process at their defaults; see the README).
+# LV2 effects as well as this one: they process at their defaults; see docs/development.md).
 # Usage: run-audacity.sh <LV2 bundle> <URI> <pulvex-render> <make-drum-loop.py>
 # The home folder is the test's own and the bundle is the only LV2 plug-in Audacity sees, so that the
 # user's settings and plug-ins play no part.
