@@ -1,6 +1,9 @@
 // Pulvex beside the transient shapers that Debian packages, each loaded through JUCE's plug-in
 // hosting as a host loads it and fed the same drums at the same extreme setting: stereo, 48 kHz,
-// blocks of 512 samples. Reports ns per stereo frame and the real-time factor of each. The
+// blocks of 512 samples. The drums are synthetic, and (where Debian's hydrogen-drumkits is installed)
+// two recordings made from a recorded kit, a sparse pattern ringing out into silence and a dense
+// stereo groove: a peer whose cost depends on the material shows it there. Each benchmark is named
+// "<material>/<plug-in>". Reports ns per stereo frame and the real-time factor of each. The
 // repetitions of all of them are interleaved, so that a busy spell on the machine falls on every
 // contender alike; the median is the figure to quote.
 //
@@ -11,6 +14,7 @@
 // plug-in runs as two instances, one per channel, as a host runs it on a stereo track.
 
 #include "HostedPlugin.h"
+#include "RecordedDrums.h"
 #include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>
@@ -158,7 +162,13 @@ std::unique_ptr<Loaded> load(const Contender& contender, juce::AudioPluginFormat
     return loaded;
 }
 
-juce::AudioBuffer<float> drums()
+struct Material
+{
+    std::string name;
+    juce::AudioBuffer<float> audio;
+};
+
+juce::AudioBuffer<float> syntheticDrums()
 {
     const int length = static_cast<int>(sampleRate * signalSeconds);
     juce::AudioBuffer<float> buffer(2, length);
@@ -168,6 +178,26 @@ juce::AudioBuffer<float> drums()
         buffer.copyFrom(c, 0, signal.data(), length);
     }
     return buffer;
+}
+
+std::vector<Material> materials()
+{
+    std::vector<Material> found;
+    found.push_back({ "synthetic drums", syntheticDrums() });
+#ifdef PULVEX_HYDROGEN_KIT
+    const juce::File kit(PULVEX_HYDROGEN_KIT);
+    const std::pair<const char*, decltype(&RecordedDrums::sparse)> recordings[] = {
+        { "sparse kit pattern", &RecordedDrums::sparse }, { "dense stereo groove", &RecordedDrums::dense }
+    };
+    for (const auto& [name, make] : recordings)
+        if (auto audio = make(kit, sampleRate, signalSeconds))
+            found.push_back({ name, std::move(*audio) });
+        else
+            std::fprintf(stderr, "left out: %s (the kit's samples in %s could not be read)\n", name, PULVEX_HYDROGEN_KIT);
+#else
+    std::fprintf(stderr, "left out: the recorded drums (install Debian's hydrogen-drumkits and configure again)\n");
+#endif
+    return found;
 }
 
 void run(benchmark::State& state, Loaded& loaded, const juce::AudioBuffer<float>& material)
@@ -221,7 +251,7 @@ int main(int argc, char** argv)
     lv2 = std::make_unique<juce::LV2PluginFormat>();
 #endif
 
-    const auto material = drums();
+    const auto tracks = materials();
     std::vector<std::unique_ptr<Loaded>> kept;
     for (const auto& contender : contenders())
     {
@@ -235,9 +265,9 @@ int main(int argc, char** argv)
         if (loaded == nullptr)
             return 1;
         auto* instances = loaded.get();
-        benchmark::RegisterBenchmark(contender.label, [instances, &material](benchmark::State& state) {
-            run(state, *instances, material);
-        });
+        for (const auto& track : tracks)
+            benchmark::RegisterBenchmark((track.name + "/" + contender.label).c_str(),
+                                         [instances, &track](benchmark::State& state) { run(state, *instances, track.audio); });
         kept.push_back(std::move(loaded));
     }
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Prints the side-by-side table from several runs of the side-by-side benchmark.
+"""Prints the side-by-side tables from several runs of the side-by-side benchmark: one per material
+(the benchmarks are named "<material>/<plug-in>"), then the range of each peer's cost relative to
+Pulvex's over the materials, which is what a claim may quote.
 
 Usage: pulvex_side_by_side_bench --benchmark_format=json > run1.json   (three runs or more)
        tools/summarize-side-by-side.py run1.json run2.json run3.json
@@ -27,8 +29,33 @@ def format_of(label):
     return "VST3" if "(VST3" in label else "LV2"
 
 
+def split(name):
+    material, _, label = name.partition("/")
+    return (material, label) if label else ("", material)
+
+
 def main(paths):
-    runs = [run_medians(path) for path in paths]
+    all_runs = [run_medians(path) for path in paths]
+    materials = sorted({split(name)[0] for run in all_runs for name in run})
+    relative = {}
+    for material in materials:
+        runs = [{split(name)[1]: cost for name, cost in run.items() if split(name)[0] == material} for run in all_runs]
+        if material:
+            print(f"## {material}")
+            print()
+        for peer, ratio in table(runs).items():
+            relative.setdefault(peer, []).append((ratio, material))
+    if len(materials) > 1 and relative:
+        print()
+        print("Each peer's hosted cost as a multiple of Pulvex's, over the materials:")
+        print()
+        for peer, ratios in sorted(relative.items(), key=lambda item: min(item[1])[0]):
+            low, high = min(ratios), max(ratios)
+            print(f"- {peer}: {low[0]:.2f}x ({low[1]}) to {high[0]:.2f}x ({high[1]})")
+
+
+# Prints one material's table; returns each peer's hosted cost as a multiple of Pulvex's.
+def table(runs):
     labels = [label for label in runs[0] if all(label in run for run in runs)]
     hosted = {label: statistics.median(run[label] for run in runs) for label in labels}
     floors = {format_of(label): cost for label, cost in hosted.items() if label.startswith("Pass-through")}
@@ -59,6 +86,8 @@ def main(paths):
     missing = sorted({label for run in runs for label in run} - set(labels))
     if missing:
         print(f"Not in every run, left out: {', '.join(missing)}")
+    print()
+    return {peer: hosted[peer] / hosted[OURS] for peer in peers} if OURS in hosted else {}
 
 
 if __name__ == "__main__":
