@@ -7,13 +7,14 @@ build_packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source libf
                 libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
                 libxcursor-dev libxext-dev libasound2-dev)
 source "$(dirname "${BASH_SOURCE[0]}")/clang-version.sh"
-# The LV2 transient shapers are the side-by-side benchmark's peers, and lv2-examples' amplifier its
-# measure of the LV2 hosting; the LV2 validator (lv2-dev with sordi's sord_validate), lilv's lv2info,
-# jalv on a JACK server, Ardour and Audacity are the real hosts and tools the tests use; pandoc with
-# WeasyPrint builds the manual (no TeX needed), and poppler's pdftoppm draws a page of it.
+# The LV2 transient shapers are the side-by-side benchmark's peers, lv2-examples' amplifier its
+# measure of the LV2 hosting, and a kit of hydrogen-drumkits the recorded drums it measures them on.
+# The LV2 validator (lv2-dev with sordi's sord_validate), lilv's lv2info, jalv on a JACK server,
+# Ardour and Audacity are the real hosts and tools the tests use; pandoc with WeasyPrint builds the
+# manual (no TeX needed), and poppler's pdftoppm draws a page of it.
 test_packages=(libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libclang-rt-$PULVEX_CLANG_VERSION-dev" xvfb xauth
                calf-plugins mda-lv2 swh-lv2 lv2-examples lv2-dev sordi lilv-utils jalv jackd2 ardour audacity
-               pandoc weasyprint poppler-utils)
+               pandoc weasyprint poppler-utils hydrogen-drumkits)
 # Release artefacts: the Windows installer compiler, Debian's packaging and checking tools, and the
 # manual page writer.
 release_packages=(nsis dpkg-dev lintian help2man binutils gzip python3 pandoc weasyprint)
