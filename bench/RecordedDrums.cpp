@@ -46,23 +46,19 @@ void place(juce::AudioBuffer<float>& track, const Hit& hit, double seconds, doub
     track.addFrom(1, start, hit, 1, 0, length, gain * std::sin(angle));
 }
 
-struct Kit
-{
-    std::map<juce::String, Hit> hits;
-    bool complete = false;
-};
+// The named hits of a kit, by file name; nothing when one of them cannot be read.
+using Kit = std::map<juce::String, Hit>;
 
-Kit loadKit(const juce::File& folder, double sampleRate, std::initializer_list<const char*> names)
+std::optional<Kit> loadKit(const juce::File& folder, double sampleRate, std::initializer_list<const char*> names)
 {
     Kit kit;
     for (const auto* name : names)
     {
         auto hit = load(folder.getChildFile(name), sampleRate);
         if (! hit.has_value())
-            return kit;
-        kit.hits.emplace(name, std::move(*hit));
+            return std::nullopt;
+        kit.emplace(name, std::move(*hit));
     }
-    kit.complete = true;
     return kit;
 }
 
@@ -80,20 +76,20 @@ namespace RecordedDrums
 std::optional<juce::AudioBuffer<float>> sparse(const juce::File& folder, double sampleRate, double seconds)
 {
     const auto kit = loadKit(folder, sampleRate, { kick, snare });
-    if (! kit.complete)
+    if (! kit.has_value())
         return std::nullopt;
     juce::AudioBuffer<float> track(2, static_cast<int>(seconds * sampleRate));
     track.clear();
     const double beat = 60.0 / 90.0;
     for (int count = 0; count * beat < seconds; ++count)
-        place(track, kit.hits.at(count % 2 == 0 ? kick : snare), count * beat, sampleRate, 0.8f, 0.0f);
+        place(track, kit->at(count % 2 == 0 ? kick : snare), count * beat, sampleRate, 0.8f, 0.0f);
     return track;
 }
 
 std::optional<juce::AudioBuffer<float>> dense(const juce::File& folder, double sampleRate, double seconds)
 {
     const auto kit = loadKit(folder, sampleRate, { kick, softKick, snare, ghostSnare, closedHat, openHat, crash });
-    if (! kit.complete)
+    if (! kit.has_value())
         return std::nullopt;
     juce::AudioBuffer<float> track(2, static_cast<int>(seconds * sampleRate));
     track.clear();
@@ -104,17 +100,17 @@ std::optional<juce::AudioBuffer<float>> dense(const juce::File& folder, double s
         const double time = step * sixteenth + random.nextDouble() * 0.004; // a drummer's timing
         const int inBar = step % 16;
         if (inBar == 14)
-            place(track, kit.hits.at(openHat), time, sampleRate, 0.45f, -0.5f);
+            place(track, kit->at(openHat), time, sampleRate, 0.45f, -0.5f);
         else
-            place(track, kit.hits.at(closedHat), time, sampleRate, inBar % 4 == 0 ? 0.55f : 0.3f, -0.5f);
+            place(track, kit->at(closedHat), time, sampleRate, inBar % 4 == 0 ? 0.55f : 0.3f, -0.5f);
         if (inBar == 0 || inBar == 7 || inBar == 10)
-            place(track, kit.hits.at(inBar == 7 ? softKick : kick), time, sampleRate, 0.8f, 0.0f);
+            place(track, kit->at(inBar == 7 ? softKick : kick), time, sampleRate, 0.8f, 0.0f);
         if (inBar == 4 || inBar == 12)
-            place(track, kit.hits.at(snare), time, sampleRate, 0.75f, 0.15f);
+            place(track, kit->at(snare), time, sampleRate, 0.75f, 0.15f);
         if (inBar == 6 || inBar == 9 || inBar == 15)
-            place(track, kit.hits.at(ghostSnare), time, sampleRate, 0.2f, 0.15f);
+            place(track, kit->at(ghostSnare), time, sampleRate, 0.2f, 0.15f);
         if (step % 64 == 0)
-            place(track, kit.hits.at(crash), time, sampleRate, 0.5f, 0.6f);
+            place(track, kit->at(crash), time, sampleRate, 0.5f, 0.6f);
     }
     return track;
 }
