@@ -1,18 +1,25 @@
 #!/usr/bin/env python3
 """Compares two WAV files sample for sample: both must be 32-bit float (format 3) with the same
-rate and channels. Prints the largest difference; fails unless the two are equal.
+rate and channels. Prints the largest difference.
 
 Usage: compare-wav.py A.wav B.wav
+Exit codes: 0 equal, 1 the samples differ, 2 the files are not alike (not float WAV, or another
+rate, channel count or length).
 """
 import struct
 import sys
+
+
+def fail(message):
+    print(f"FAILED: {message}")
+    sys.exit(2)
 
 
 def read_float_wav(path):
     with open(path, "rb") as file:
         data = file.read()
     if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
-        raise SystemExit(f"FAILED: {path} is no WAV file")
+        fail(f"{path} is no WAV file")
     position, fmt, samples = 12, None, None
     while position + 8 <= len(data):
         chunk, size = data[position:position + 4], struct.unpack_from("<I", data, position + 4)[0]
@@ -25,10 +32,10 @@ def read_float_wav(path):
             samples = body
         position += 8 + size + (size & 1)
     if fmt is None or samples is None:
-        raise SystemExit(f"FAILED: {path} has no fmt or data chunk")
+        fail(f"{path} has no fmt or data chunk")
     code, channels, rate, _, _, bits = fmt
     if code != 3 or bits != 32:
-        raise SystemExit(f"FAILED: {path} is not 32-bit float (format {code}, {bits} bits)")
+        fail(f"{path} is not 32-bit float (format {code}, {bits} bits)")
     return channels, rate, struct.unpack(f"<{len(samples) // 4}f", samples[:len(samples) // 4 * 4])
 
 
@@ -40,7 +47,7 @@ def main():
     if (channels_a, rate_a, len(a)) != (channels_b, rate_b, len(b)):
         print(f"FAILED: {channels_a} channels at {rate_a} Hz, {len(a)} samples against "
               f"{channels_b} channels at {rate_b} Hz, {len(b)} samples")
-        return 1
+        return 2
     differences = [abs(x - y) for x, y in zip(a, b)]
     largest = max(differences, default=0.0)
     unequal = sum(1 for d in differences if d != 0.0)

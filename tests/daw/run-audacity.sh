@@ -100,14 +100,9 @@ python3 "$here/compare-wav.py" "$home/audacity.wav" "$home/rendered/drums.wav"
 echo "Audacity's output against the loop pulvex-render passes at the defaults (for the record):"
 "$renderer" "$home/drums.wav" -o "$home/neutral" --float > /dev/null
 python3 "$here/compare-wav.py" "$home/audacity.wav" "$home/neutral/drums.wav"
-python3 - "$home/audacity.wav" "$home/drums.wav" <<'PY' || exit 1
-import sys, wave
-exported = open(sys.argv[1], "rb").read()
-data = exported.find(b"data")
-frames = int.from_bytes(exported[data + 4:data + 8], "little") // 8
-with wave.open(sys.argv[2]) as loop:
-    expected = loop.getnframes()
-print(f"Audacity exported {frames} frames of the loop's {expected}")
-sys.exit(0 if frames == expected else 1)
-PY
+# Whatever the samples, the export must be float WAV of the loop's length, rate and channels.
+if [ $? -eq 2 ]; then
+    echo "FAILED: Audacity's export is not 32-bit float WAV of the loop's length, rate and channels"
+    exit 1
+fi
 echo "LV2 in Audacity: passed"
