@@ -10,7 +10,4 @@ function(pulvex_use_edited_lv2_client)
     pulvex_compile_edited_juce_client(FORMAT LV2 WRAPPER LV2/juce_LV2_Client.cpp
         PURPOSE "the LV2 client with control ports, answering patch:Get, refusing malformed settings and taking any host's options"
         EDITS ${pulvex_lv2_patch_get_edits} pulvex_host_options ${pulvex_control_ports_edits})
-    # What the edits call: the parameters as control ports.
-    target_sources(Pulvex_LV2 PRIVATE "${PROJECT_SOURCE_DIR}/source/lv2/Lv2ControlPorts.cpp")
-    pulvex_strict_warnings_for_sources(Pulvex_LV2 "${PROJECT_SOURCE_DIR}/source/lv2/Lv2ControlPorts.cpp")
 endfunction()

@@ -45,8 +45,6 @@ float defaultValueOf(const juce::AudioProcessorParameter& parameter)
 
 juce::String number(float value) { return juce::String(value, 3).trimCharactersAtEnd("0").trimCharactersAtEnd("."); }
 
-juce::String turtleString(const juce::String& text) { return "\"" + text.replace("\\", "\\\\").replace("\"", "\\\"") + "\""; }
-
 juce::String parameterId(const juce::AudioProcessorParameter& parameter)
 {
     if (const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*>(&parameter))
@@ -57,6 +55,8 @@ juce::String parameterId(const juce::AudioProcessorParameter& parameter)
 
 namespace Lv2ControlPorts
 {
+juce::String turtleString(const juce::String& text) { return "\"" + text.replace("\\", "\\\\").replace("\"", "\\\"") + "\""; }
+
 void writeTurtle(juce::OutputStream& out, juce::AudioProcessor& processor, int firstIndex)
 {
     const auto& parameters = processor.getParameters();
@@ -80,6 +80,15 @@ void writeTurtle(juce::OutputStream& out, juce::AudioProcessor& processor, int f
             out << "\t\tlv2:portProperty lv2:integer ;\n";
         out << "\t]";
     }
+}
+
+juce::String presetPortValues(juce::AudioProcessor& processor)
+{
+    juce::String ports;
+    for (const auto* parameter : processor.getParameters())
+        ports << (ports.isEmpty() ? "\tlv2:port [\n" : "\t] , [\n") << "\t\tlv2:symbol " << turtleString(parameterId(*parameter))
+              << " ;\n\t\tpset:value " << number(plainValueOf(*parameter)) << "\n";
+    return ports + "\t] ;\n";
 }
 
 std::optional<float> acceptedValue(const juce::AudioProcessorParameter& parameter, float portValue) noexcept

@@ -17,6 +17,13 @@ namespace Lv2ControlPorts
 // each is " , [ ... ]", to follow the list's last port.
 void writeTurtle(juce::OutputStream& out, juce::AudioProcessor& processor, int firstIndex);
 
+// A preset's "lv2:port [ lv2:symbol ... ; pset:value ... ] , ... ;" lines: the value each port takes
+// for the settings the processor holds, under the symbols writeTurtle declares.
+juce::String presetPortValues(juce::AudioProcessor& processor);
+
+// Text as a Turtle string literal.
+juce::String turtleString(const juce::String& text);
+
 // A value a host wrote into a port, in the parameter's own units, as the parameter can take it: a
 // value out of the range is brought to its nearer end; one that is not a finite number gives none.
 std::optional<float> acceptedValue(const juce::AudioProcessorParameter& parameter, float portValue) noexcept;

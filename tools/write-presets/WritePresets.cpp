@@ -11,6 +11,7 @@
 //
 // Usage: pulvex_write_presets VST3_FOLDER [LV2_BUNDLE]
 
+#include "lv2/Lv2ControlPorts.h"
 #include "presets/PresetValues.h"
 #include "presets/Vst3PresetFile.h"
 #include "processor/VorlanPulvexProcessor.h"
@@ -18,13 +19,20 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace
 {
-juce::MemoryBlock stateOf(const FactoryPreset& preset)
+// A processor holding the preset's values.
+std::unique_ptr<VorlanPulvexProcessor> processorWith(const FactoryPreset& preset)
 {
-    VorlanPulvexProcessor processor;
-    PresetValues::of(preset).applyTo(processor.parameters);
+    auto processor = std::make_unique<VorlanPulvexProcessor>();
+    PresetValues::of(preset).applyTo(processor->parameters);
+    return processor;
+}
+
+juce::MemoryBlock stateOf(VorlanPulvexProcessor& processor)
+{
     juce::MemoryBlock state;
     processor.getStateInformation(state);
     return state;
@@ -43,31 +51,11 @@ bool writeVst3Presets(const juce::File& folder)
     for (const auto& preset : factoryPresets)
     {
         const auto file = Vst3PresetFile::write({ PULVEX_VST3_PROCESSOR_CLASS_ID, JucePlugin_Name, preset.name, preset.category },
-                                                stateOf(preset));
+                                                stateOf(*processorWith(preset)));
         if (file.isEmpty() || ! folder.getChildFile(juce::String(preset.name) + ".vstpreset").replaceWithData(file.getData(), file.getSize()))
             return false;
     }
     return true;
-}
-
-juce::String turtleString(const juce::String& text)
-{
-    return "\"" + text.replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
-}
-
-// The preset's values as its control ports take them, by symbol (the parameter ID).
-juce::String portValuesOf(const FactoryPreset& preset)
-{
-    VorlanPulvexProcessor processor;
-    PresetValues::of(preset).applyTo(processor.parameters);
-    juce::String ports;
-    for (const auto* parameter : processor.getParameters())
-    {
-        const auto& ranged = dynamic_cast<const juce::RangedAudioParameter&>(*parameter);
-        ports << (ports.isEmpty() ? "\tlv2:port [\n" : "\t] , [\n") << "\t\tlv2:symbol " << turtleString(ranged.paramID)
-              << " ;\n\t\tpset:value " << juce::String(ranged.convertFrom0to1(ranged.getValue()), 3) << "\n";
-    }
-    return ports + "\t] ;\n";
 }
 
 bool writeLv2Presets(const juce::File& bundle)
@@ -81,12 +69,15 @@ bool writeLv2Presets(const juce::File& bundle)
                            "\ta <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;\n"
                            "\trdfs:label \"State\" .\n";
     juce::String entries;
+    using Lv2ControlPorts::turtleString;
     for (const auto& preset : factoryPresets)
     {
+        const auto processor = processorWith(preset);
         const auto presetUri = "<" + uri + "/presets/" + slugOf(preset.name) + ">";
         presets << "\n" << presetUri << "\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:label "
                 << turtleString(preset.name) << " ;\n\trdfs:comment " << turtleString(preset.purpose) << " ;\n"
-                << portValuesOf(preset) << "\tstate:state [ <" << uri << ":StateString> " << turtleString(stateOf(preset).toBase64Encoding())
+                << Lv2ControlPorts::presetPortValues(*processor) << "\tstate:state [ <" << uri << ":StateString> "
+                << turtleString(stateOf(*processor).toBase64Encoding())
                 << " ] .\n";
         entries << "\n" << presetUri << "\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:seeAlso <presets.ttl> .\n";
     }
