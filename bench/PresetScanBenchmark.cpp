@@ -21,7 +21,6 @@ struct Folder
     Folder()
     {
         VorlanPulvexProcessor processor;
-        ranges = presetRangesOf(processor.parameters);
         folders.user = root.getChildFile("user");
         folders.user.createDirectory();
         for (int i = 0; i < presetCount; ++i)
@@ -37,7 +36,7 @@ struct Folder
 
     const juce::File root = juce::File::createTempFile("pulvex-preset-bench");
     PresetFolders folders;
-    PresetRanges ranges;
+    PresetRanges ranges = presetRanges();
 };
 
 const Folder& folder()

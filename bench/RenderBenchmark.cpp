@@ -2,8 +2,8 @@
 // attack 80 %, sustain -50 %, one at a time and two at once (as many as these machines have cores).
 // "audio_x_realtime" is seconds of audio shaped per second of wall time, reading and writing included.
 
-#include "RenderJob.h"
-#include "RenderOptions.h"
+#include "render/RenderJob.h"
+#include "render/RenderOptions.h"
 #include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // the renderer on material of its kind, the largest boost and cut that the gain history shows.
 
 #include "presets/PresetLookup.h"
-#include "FileRenderer.h"
+#include "render/FileRenderer.h"
 #include "processor/ParameterIds.h"
 #include "processor/VorlanPulvexProcessor.h"
 #include "support/ProcessorFixtures.h"

@@ -13,10 +13,14 @@
 
 namespace
 {
+// The ranges as the processor's own parameters have them.
 PresetRanges ranges()
 {
     VorlanPulvexProcessor processor;
-    return presetRangesOf(processor.parameters);
+    PresetRanges processorRanges;
+    for (size_t i = 0; i < processorRanges.size(); ++i)
+        processorRanges[i] = processor.parameters.getParameter(presetParameterIds[i])->getNormalisableRange();
+    return processorRanges;
 }
 
 // A state whose text is changed after it was saved, as a damaged or hand-edited one would be.
@@ -42,6 +46,20 @@ std::vector<juce::String> namesOf(const std::vector<PresetEntry>& entries, Prese
     return names;
 }
 } // namespace
+
+// Programs that read presets without a processor check values against these.
+TEST(PresetRanges, AreTheProcessorsOwn)
+{
+    const auto expected = ranges();
+    const auto ours = presetRanges();
+    for (size_t i = 0; i < ours.size(); ++i)
+    {
+        SCOPED_TRACE(presetParameterIds[i]);
+        EXPECT_EQ(ours[i].start, expected[i].start);
+        EXPECT_EQ(ours[i].end, expected[i].end);
+        EXPECT_EQ(ours[i].interval, expected[i].interval);
+    }
+}
 
 TEST(PresetCatalogue, OffersTheFactoryPresetsThenUsableFilesAndLeavesOutTheRest)
 {

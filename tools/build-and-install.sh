@@ -33,7 +33,7 @@ echo "Installed the factory presets into $presets"
 
 programs="$HOME/.local/bin"
 mkdir -p "$programs"
-install -m 755 "$build/tools/pulvex-render/pulvex-render" "$programs/pulvex-render"
+install -m 755 "$build/source/render/pulvex-render" "$programs/pulvex-render"
 echo "Installed $programs/pulvex-render"
 case ":$PATH:" in
     *":$programs:"*) ;;

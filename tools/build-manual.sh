@@ -12,7 +12,7 @@ build="$(cd "$1" && pwd)"
 mkdir -p "$2"
 out="$(cd "$2" && pwd)"
 window="$build/tools/render-editor/pulvex_render_editor"
-renderer="$build/tools/pulvex-render/pulvex-render"
+renderer="$build/source/render/pulvex-render"
 for tool in pandoc weasyprint; do
     command -v "$tool" > /dev/null || { echo "$tool is missing (tools/install-deps.sh test installs it)"; exit 1; }
 done

@@ -137,7 +137,7 @@ if [ "$with_tests" = ON ]; then
 fi
 cmake --build "$build/project" -j "$jobs"
 echo "Windows bundle: $build/project/source/Pulvex_artefacts/Release/VST3/VorlanLabs Pulvex.vst3"
-echo "Windows renderer: $build/project/tools/pulvex-render/pulvex-render.exe"
+echo "Windows renderer: $build/project/source/render/pulvex-render.exe"
 
 if [ "$with_tests" = ON ]; then
     "$root/tools/check-test-timeouts.py" "$build/project"

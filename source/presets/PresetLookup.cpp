@@ -1,14 +1,13 @@
 #include "presets/PresetLookup.h"
 
 #include "presets/FactoryPresets.h"
-#include "processor/VorlanPulvexProcessor.h"
+#include "presets/PresetFolders.h"
 
 namespace PresetLookup
 {
 std::vector<PresetEntry> allPresets()
 {
-    VorlanPulvexProcessor processor; // the catalogue it owns knows the folders and the parameters' ranges
-    auto& catalogue = processor.getPresetSession().getCatalogue();
+    PresetCatalogue catalogue(PresetFolders::standard(), presetRanges(), PULVEX_VST3_PROCESSOR_CLASS_ID);
     catalogue.scanNow();
     return catalogue.getEntries();
 }

@@ -6,7 +6,7 @@
 PresetSession::PresetSession(juce::AudioProcessorValueTreeState& parameterState, PresetFolders folders,
                              juce::String processorClassId)
     : parameters(parameterState), classId(processorClassId),
-      catalogue(std::move(folders), presetRangesOf(parameterState), processorClassId)
+      catalogue(std::move(folders), presetRanges(), processorClassId)
 {
     for (const auto* id : presetParameterIds)
         parameters.getParameter(id)->addListener(this);

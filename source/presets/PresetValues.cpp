@@ -1,6 +1,7 @@
 #include "presets/PresetValues.h"
 
 #include "processor/ParameterIds.h"
+#include "processor/ParameterRanges.h"
 #include "processor/StateBlob.h"
 
 #include <cerrno>
@@ -30,12 +31,10 @@ std::optional<float> finiteNumber(const juce::String& text)
 }
 } // namespace
 
-PresetRanges presetRangesOf(const juce::AudioProcessorValueTreeState& parameters)
+PresetRanges presetRanges()
 {
-    PresetRanges ranges;
-    for (size_t i = 0; i < ranges.size(); ++i)
-        ranges[i] = parameters.getParameter(presetParameterIds[i])->getNormalisableRange();
-    return ranges;
+    return { ParamRanges::attack(), ParamRanges::sustain(), ParamRanges::speed(), ParamRanges::outputTrim(),
+             ParamRanges::bypass() };
 }
 
 bool PresetValues::matches(const PresetValues& other) const noexcept

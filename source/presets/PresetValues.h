@@ -11,10 +11,10 @@
 inline constexpr int presetParameterCount = 5;
 extern const std::array<const char*, presetParameterCount> presetParameterIds;
 
-// The range of each of those parameters, copied once so that a reader on another thread needs no
-// parameter object.
+// The range of each of those parameters, as values so that a reader on another thread (or a program
+// with no processor) needs no parameter object.
 using PresetRanges = std::array<juce::NormalisableRange<float>, presetParameterCount>;
-PresetRanges presetRangesOf(const juce::AudioProcessorValueTreeState& parameters);
+PresetRanges presetRanges();
 
 // The values of the five parameters that a preset, a comparison slot or an undo step holds, in the
 // units the window shows (%, %, %, dB, and 0 or 1 for bypass).

@@ -2,6 +2,7 @@
 
 #include "processor/GainLawConstants.h"
 #include "processor/ParameterIds.h"
+#include "processor/ParameterRanges.h"
 #include "processor/StateBlob.h"
 #include "processor/TwoStateParameter.h"
 
@@ -18,10 +19,10 @@ constexpr int parameterVersion = 1;
 constexpr float speedChangeThreshold = 1e-4f; // smaller moves of the speed factor keep the coefficients
 
 std::unique_ptr<juce::AudioParameterFloat> makePercentParameter(const char* id, const char* name,
-                                                                float minimum, float defaultValue)
+                                                                juce::NormalisableRange<float> range,
+                                                                float defaultValue)
 {
-    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID { id, parameterVersion }, name,
-                                                       juce::NormalisableRange<float>(minimum, 100.0f, 1.0f, 1.0f),
+    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID { id, parameterVersion }, name, range,
                                                        defaultValue,
                                                        juce::AudioParameterFloatAttributes().withLabel("%"));
 }
@@ -110,12 +111,11 @@ VorlanPulvexProcessor::VorlanPulvexProcessor()
 juce::AudioProcessorValueTreeState::ParameterLayout VorlanPulvexProcessor::createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add(makePercentParameter(ParamIds::attack, "Attack", -100.0f, 0.0f));
-    layout.add(makePercentParameter(ParamIds::sustain, "Sustain", -100.0f, 0.0f));
-    layout.add(makePercentParameter(ParamIds::speed, "Speed", 0.0f, 50.0f));
+    layout.add(makePercentParameter(ParamIds::attack, "Attack", ParamRanges::attack(), 0.0f));
+    layout.add(makePercentParameter(ParamIds::sustain, "Sustain", ParamRanges::sustain(), 0.0f));
+    layout.add(makePercentParameter(ParamIds::speed, "Speed", ParamRanges::speed(), 50.0f));
     layout.add(std::make_unique<juce::AudioParameterFloat>(
-        juce::ParameterID { ParamIds::outputTrim, parameterVersion }, "Output",
-        juce::NormalisableRange<float>(-24.0f, 12.0f, 0.1f, 1.0f), 0.0f,
+        juce::ParameterID { ParamIds::outputTrim, parameterVersion }, "Output", ParamRanges::outputTrim(), 0.0f,
         juce::AudioParameterFloatAttributes().withLabel("dB")));
     layout.add(std::make_unique<TwoStateParameter>(juce::ParameterID { ParamIds::bypass, parameterVersion }, "Bypass",
                                                    false));

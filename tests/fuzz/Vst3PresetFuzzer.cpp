@@ -60,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     static const auto ranges = [] {
         const juce::ScopedJuceInitialiser_GUI juce; // the processor's parameter state needs it
         VorlanPulvexProcessor processor;
-        return presetRangesOf(processor.parameters);
+        PresetRanges processorRanges;
+        for (size_t i = 0; i < processorRanges.size(); ++i)
+            processorRanges[i] = processor.parameters.getParameter(presetParameterIds[i])->getNormalisableRange();
+        return processorRanges;
     }();
     if (const auto values = PresetValues::fromState(contents.componentState, ranges))
         for (size_t i = 0; i < ranges.size(); ++i)

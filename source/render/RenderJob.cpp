@@ -1,8 +1,8 @@
-#include "RenderJob.h"
+#include "render/RenderJob.h"
 
 #include "presets/PresetLookup.h"
-#include "FileRenderer.h"
-#include "RenderPlot.h"
+#include "render/FileRenderer.h"
+#include "render/RenderPlot.h"
 #include "presets/Vst3PresetFile.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateBlob.h"

@@ -1,4 +1,4 @@
-#include "FileRenderer.h"
+#include "render/FileRenderer.h"
 
 #include "processor/VorlanPulvexProcessor.h"
 

@@ -1,7 +1,7 @@
 // pulvex-render: shapes audio files with the plug-in's own processor, as a host would, outside a host.
 
-#include "RenderJob.h"
-#include "RenderOptions.h"
+#include "render/RenderJob.h"
+#include "render/RenderOptions.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,4 +1,4 @@
-#include "RenderPlot.h"
+#include "render/RenderPlot.h"
 
 #include "editor/Palette.h"
 #include "editor/PulvexAccents.h"

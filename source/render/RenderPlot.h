@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileRenderer.h"
+#include "render/FileRenderer.h"
 
 #include <juce_graphics/juce_graphics.h>
 
