@@ -1,6 +1,8 @@
 #include "processor/StateBlob.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -92,6 +94,42 @@ bool hasIllFormedCharacterReference(const char* text, int size)
     }
     return false;
 }
+// True when the text, up to its first zero byte (all that the framework's reader sees), holds
+// markup that this plug-in never writes and the framework's reader mishandles:
+// - an entity reference other than the five predefined ones or a character reference: the reader
+//   keeps an unknown one as text, without its ";", and when that text starts with "<" parses it
+//   again as markup, stepping past its end;
+// - "<!" other than a comment: a document type declaration, whose entities the reader expands, or
+//   a CDATA section.
+bool hasMarkupNeverWritten(const char* text, int size)
+{
+    const auto* zero = static_cast<const char*>(std::memchr(text, 0, static_cast<size_t>(size)));
+    const std::string_view view(text, zero != nullptr ? static_cast<size_t>(zero - text) : static_cast<size_t>(size));
+    const auto startsWithIgnoringCase = [&](size_t at, std::string_view word) {
+        if (view.size() - at < word.size())
+            return false;
+        for (size_t k = 0; k < word.size(); ++k)
+            if (std::tolower(static_cast<unsigned char>(view[at + k])) != word[k])
+                return false;
+        return true;
+    };
+
+    for (size_t i = 0; i < view.size(); ++i)
+    {
+        if (view[i] == '&')
+        {
+            const size_t next = i + 1;
+            const bool known = (next < view.size() && view[next] == '#') || startsWithIgnoringCase(next, "amp;")
+                               || startsWithIgnoringCase(next, "lt;") || startsWithIgnoringCase(next, "gt;")
+                               || startsWithIgnoringCase(next, "quot;") || startsWithIgnoringCase(next, "apos;");
+            if (! known)
+                return true;
+        }
+        else if (view[i] == '<' && startsWithIgnoringCase(i + 1, "!") && ! startsWithIgnoringCase(i + 1, "!--"))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes)
@@ -107,7 +145,8 @@ std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes)
         if (length > 0
             && (! isWellFormedUtf8(reinterpret_cast<const unsigned char*>(bytes + headerSize), textSize)
                 || hasInnerProcessingInstruction(bytes + headerSize, textSize)
-                || hasIllFormedCharacterReference(bytes + headerSize, textSize)))
+                || hasIllFormedCharacterReference(bytes + headerSize, textSize)
+                || hasMarkupNeverWritten(bytes + headerSize, textSize)))
             return nullptr;
     }
     return juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);

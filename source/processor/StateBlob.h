@@ -5,11 +5,13 @@
 namespace StateBlob
 {
 // The XML document of a saved state, read as the framework reads it ("VC2!", a 32-bit length, the
-// text), or null when the blob is refused. Two kinds of text are refused before the framework's XML
-// reader sees them, because it fails on them: malformed UTF-8, overlong forms included (it reads past
+// text), or null when the blob is refused. Text is refused before the framework's XML reader sees
+// it where the reader fails on it: malformed UTF-8, overlong forms included (it reads past
 // the end of its buffer, or writes back what it cannot read again), and a processing instruction
-// ("<?") anywhere but the leading XML declaration (it never returns).
-// Neither ever occurs in a state this plug-in writes.
+// ("<?") anywhere but the leading XML declaration (it never returns). So are ill-formed character
+// references, entity references other than XML's predefined five, document type declarations and
+// CDATA sections, on which it reads past the end of its text.
+// None of them ever occurs in a state this plug-in writes.
 std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes);
 
 // Makes a parsed state safe to hand to the parameter state, as a damaged or hand-edited project may

@@ -52,6 +52,17 @@ std::vector<Refused> refusedBlobs()
         { "character reference cut short", blob("<PARAMETERS>" + param("attack", "90.0") + "<P&#xba") },
         { "character reference cut short in a value", blob("<PARAMETERS><PARAM id=\"attack\" value=\"&#x39") },
         { "character reference without digits", blob(document(param("attack", "&#x;90"))) },
+        // Markup the plug-in never writes, on which the framework's XML reader reads past its text:
+        // an unknown entity is kept as text and, when that text is markup, parsed again beyond its
+        // end (this blob, as the state fuzzer found it, has no trailing zero); a document type
+        // declaration defines entities for the reader to expand; a CDATA section.
+        { "unknown entity holding markup",
+          juce::MemoryBlock("VC2!\x00\xba\xfe\x00<R>&<P>&#x1;", 20) },
+        { "unknown entity", blob(document(param("attack", "&ninety;"))) },
+        { "document type declaration",
+          blob("<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS [<!ENTITY ninety \"90.0\">]><PARAMETERS>"
+               + param("attack", "&ninety;") + "</PARAMETERS>") },
+        { "CDATA section", blob(document("<![CDATA[90.0]]>" + param("attack", "90.0"))) },
     };
 }
 
