@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -87,6 +89,9 @@ TEST(BlockProcessing, BypassCrossfadesLinearlyOverTwentyMilliseconds)
     VorlanPulvexProcessor processor;
     setParameter(processor, ParamIds::outputTrim, -6.0f);
     processor.prepareToPlay(rate, 512);
+    juce::AudioBuffer<float> playing(1, 512);
+    std::fill_n(playing.getWritePointer(0), 512, 1.0f);
+    processInBlocks(processor, playing, 512);
     setParameter(processor, ParamIds::bypass, 1.0f);
 
     const int fade = static_cast<int>(std::floor(rate * 0.02)); // 960 samples
@@ -139,12 +144,15 @@ TEST(BlockProcessing, TrimRampsInEqualStepsOverFiftyMilliseconds)
         SCOPED_TRACE(sampleRate);
         VorlanPulvexProcessor processor;
         processor.prepareToPlay(sampleRate, 512);
-        setParameter(processor, ParamIds::outputTrim, -6.0f);
-
         // A constant 1.0 input with neutral shaping shows the trim gain itself.
         const int length = static_cast<int>(std::floor(sampleRate * 0.05));
         juce::AudioBuffer<float> buffer(1, length + 512);
         std::fill_n(buffer.getWritePointer(0), buffer.getNumSamples(), 1.0f);
+        juce::AudioBuffer<float> playing(1, 512);
+        std::fill_n(playing.getWritePointer(0), 512, 1.0f);
+        processInBlocks(processor, playing, 512);
+        setParameter(processor, ParamIds::outputTrim, -6.0f);
+
         processInBlocks(processor, buffer, 512);
 
         const float target = std::pow(10.0f, -6.0f / 20.0f);
@@ -178,6 +186,71 @@ TEST(BlockProcessing, PrepareStartsRampsAtTheCurrentValues)
     const auto input = drums;
     processInBlocks(processor, drums, 64);
     EXPECT_TRUE(sameSamples(drums, input, 0, 0, 256)) << "bypass set before playback applies at once";
+}
+
+// Values that arrive after an activation and before its first block with samples (a host's first
+// parameter changes, a restored state) apply from the first sample: there is no earlier output to
+// glide from. A block without samples does not count as the first; every change after the first
+// block ramps as usual, and a new activation starts over.
+TEST(BlockProcessing, ValuesArrivingBeforeTheFirstBlockApplyFromItsFirstSample)
+{
+    const float trimmed = std::pow(10.0f, -12.0f / 20.0f);
+    struct Case
+    {
+        const char* what;
+        std::function<void(VorlanPulvexProcessor&)> change;
+        bool bypassed;
+    };
+    const std::vector<Case> cases {
+        { "trim set", [](auto& p) { setParameter(p, ParamIds::outputTrim, -12.0f); }, false },
+        { "bypass set", [](auto& p) {
+              setParameter(p, ParamIds::outputTrim, -12.0f);
+              setParameter(p, ParamIds::bypass, 1.0f);
+          }, true },
+        { "state restored", [](auto& p) {
+              VorlanPulvexProcessor saved;
+              setParameter(saved, ParamIds::outputTrim, -12.0f);
+              juce::MemoryBlock state;
+              saved.getStateInformation(state);
+              p.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+          }, false },
+    };
+    for (const auto& c : cases)
+        for (const bool playedBefore : { false, true })
+        {
+            SCOPED_TRACE(std::string(c.what) + (playedBefore ? ", activated again after playing" : ", fresh"));
+            VorlanPulvexProcessor processor;
+            processor.prepareToPlay(rate, 256);
+            if (playedBefore)
+            {
+                auto drums = drumBuffer(2, 4096);
+                processInBlocks(processor, drums, 256);
+                processor.prepareToPlay(rate, 256);
+            }
+            c.change(processor);
+
+            juce::AudioBuffer<float> none(2, 0);
+            juce::MidiBuffer midi;
+            processor.processBlock(none, midi); // a flush: no samples, not the first block
+
+            juce::AudioBuffer<float> buffer(2, 512);
+            std::fill_n(buffer.getWritePointer(0), 512, 1.0f);
+            std::fill_n(buffer.getWritePointer(1), 512, 1.0f);
+            processInBlocks(processor, buffer, 256);
+            const float expected = c.bypassed ? 1.0f : trimmed;
+            EXPECT_FLOAT_EQ(buffer.getSample(0, 0), expected);
+            EXPECT_FLOAT_EQ(buffer.getSample(1, 0), expected);
+            EXPECT_FLOAT_EQ(buffer.getSample(0, 511), expected);
+
+            // After the first block a change ramps again: one step of the 20 ms bypass crossfade, or
+            // of the 50 ms trim ramp.
+            setParameter(processor, c.bypassed ? ParamIds::bypass : ParamIds::outputTrim, 0.0f);
+            std::fill_n(buffer.getWritePointer(0), 512, 1.0f);
+            std::fill_n(buffer.getWritePointer(1), 512, 1.0f);
+            processInBlocks(processor, buffer, 256);
+            EXPECT_NEAR(buffer.getSample(0, 0),
+                        c.bypassed ? 1.0f - (1.0f - trimmed) / 960.0f : trimmed + (1.0f - trimmed) / 2400.0f, 1e-6f);
+        }
 }
 
 TEST(BlockProcessing, OneRecordPerSubBlock)

@@ -40,6 +40,12 @@ void OutputMix::setTargets(float trim, float bypass) noexcept
     bypassMix.setTargetValue(bypass);
 }
 
+void OutputMix::jumpTo(float trim, float bypass) noexcept
+{
+    trimGain.setCurrentAndTargetValue(trim);
+    bypassMix.setCurrentAndTargetValue(bypass);
+}
+
 void OutputMix::keepDry(const float* left, const float* right, int numSamples) noexcept
 {
     dryKept = trimGain.isSmoothing() || bypassMix.isSmoothing() || bypassMix.getCurrentValue() != 0.0f;

@@ -19,6 +19,8 @@ public:
 
     // Where the ramps go: the trim as a gain factor, the mix 0 (processing) or 1 (bypassed).
     void setTargets(float trimGain, float bypassMix) noexcept;
+    // Both values taken at once, with no ramp (when there is no earlier output to glide from).
+    void jumpTo(float trimGain, float bypassMix) noexcept;
 
     // Shapes numSamples (at most maxChunkSize) samples in place with shape(left, right, numSamples),
     // then trims and crossfades them; right is null for mono.

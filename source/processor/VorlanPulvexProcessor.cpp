@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if JUCE_USE_SSE_INTRINSICS
     #include <emmintrin.h>
@@ -147,6 +148,7 @@ void VorlanPulvexProcessor::prepareToPlay(double sampleRate, int)
     outputMix.prepare(sampleRate, trimRampSeconds, bypassRampSeconds, trimGain(),
                       bypassTargetFor(bypassValue.load()));
     analysisFifo.reset();
+    awaitingFirstBlock = true;
 }
 
 void VorlanPulvexProcessor::updateShaperSettings() noexcept
@@ -194,7 +196,10 @@ void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     float* right = numChannels >= 2 ? buffer.getWritePointer(1) : nullptr;
 
     updateShaperSettings();
-    outputMix.setTargets(trimGain(), bypassTargetFor(bypassValue.load()));
+    if (std::exchange(awaitingFirstBlock, false))
+        outputMix.jumpTo(trimGain(), bypassTargetFor(bypassValue.load()));
+    else
+        outputMix.setTargets(trimGain(), bypassTargetFor(bypassValue.load()));
 
     const auto shape = [this](float* chunkLeft, float* chunkRight, int n) { shaper.processSamples(chunkLeft, chunkRight, n); };
     for (int start = 0; start < numSamples; start += chunkSize)

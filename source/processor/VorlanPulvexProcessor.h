@@ -71,6 +71,10 @@ private:
     float lastSpeedFactor = 1.0f;
     float lastTrimDb = 0.0f;
     float lastTrimGain = 1.0f;
+    // Until the first block with samples after prepareToPlay, values that arrive (a host's first
+    // parameter changes, control ports read at the first run, a restored state) apply at once: there
+    // is no earlier output to glide from.
+    bool awaitingFirstBlock = true;
 
     // The parameters' live values, looked up once so that the audio thread never searches by ID.
     std::atomic<float>& attackValue;
