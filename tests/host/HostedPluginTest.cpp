@@ -335,6 +335,41 @@ TEST_P(HostedPluginTest, ShapesTrimsAndBypassesThroughTheHost)
     EXPECT_EQ(process(*plugin, drums, 2), drums);
 }
 
+// A host's parameter changes after an activation reach the first block whole: there is no earlier
+// output for the trim to glide from.
+TEST_P(HostedPluginTest, ValuesSetAfterAnActivationApplyFromTheFirstSample)
+{
+    setHosted(ParamIds::outputTrim, parameter(ParamIds::outputTrim).getValueForText("-12"));
+    const auto drums = TestSignals::drumLike(4800, rate);
+    const auto trimmed = process(*plugin, drums, 2);
+    const float gain = std::pow(10.0f, -12.0f / 20.0f);
+    for (size_t i = 0; i < drums.size(); ++i)
+        ASSERT_NEAR(trimmed[i], drums[i] * gain, 1e-6f) << "sample " << i;
+}
+
+// Each activation starts clean: with the same settings, the same input after prepareToPlay comes
+// out the same whatever played before it. (JUCE's LV2 hosting makes a new instance there; the bare
+// LV2 host's tests deactivate and activate one instance.)
+TEST_P(HostedPluginTest, TheSameInputAfterAnActivationGivesTheSameOutputWhateverPlayedBefore)
+{
+    const auto drums = TestSignals::drumLike(24000, rate);
+    const std::vector<float> silence(24000, 0.0f);
+    const auto loud = TestSignals::burstAfterSilence(2400, 24000, 1.0f, rate);
+    setHosted(ParamIds::attack, 1.0f);
+    setHosted(ParamIds::outputTrim, parameter(ParamIds::outputTrim).getValueForText("-6"));
+
+    std::vector<std::vector<float>> outputs;
+    for (const auto* before : { &silence, &loud, &drums })
+    {
+        process(*plugin, *before, 2);
+        plugin->releaseResources();
+        plugin->prepareToPlay(rate, 512);
+        outputs.push_back(process(*plugin, drums, 2));
+    }
+    EXPECT_EQ(outputs[1], outputs[0]) << "after a loud burst";
+    EXPECT_EQ(outputs[2], outputs[0]) << "after the same drums";
+}
+
 // Every factory preset, applied as a host applies it, sets exactly its row's values: a VST3 host
 // loads the .vstpreset file (from the build, or those of an installed package named by
 // PULVEX_VST3_PRESETS); JUCE's LV2 hosting lists the bundle's presets as programs.

@@ -218,6 +218,15 @@ void Lv2Instance::prepareRun(int frames)
     notify->size = static_cast<uint32_t>(sequenceBytes - sizeof(LV2_Atom));
 }
 
+void Lv2Instance::reactivate()
+{
+    if (descriptor->deactivate != nullptr)
+        descriptor->deactivate(handle);
+    if (descriptor->activate != nullptr)
+        descriptor->activate(handle);
+    framesRun = 0;
+}
+
 void Lv2Instance::runPlugin(int frames) { descriptor->run(handle, static_cast<uint32_t>(frames)); }
 
 std::vector<std::pair<std::string, float>> Lv2Instance::collectReports()

@@ -80,7 +80,11 @@ public:
     void prepareRun(int frames);
     void runPlugin(int frames);
     std::vector<std::pair<std::string, float>> collectReports();
+    const std::vector<float>& input(int channel) const { return inputs[static_cast<size_t>(channel)]; }
     const std::vector<float>& output(int channel) const { return outputs[static_cast<size_t>(channel)]; }
+    // Deactivates and activates the instance, as a host does to flush it before an export; the
+    // input starts again from its beginning.
+    void reactivate();
     bool outputIsFinite() const;
 
     // The plug-in's state, through its state interface, as a host saves and loads it with a project.
