@@ -11,10 +11,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/clang-version.sh"
 # measure of the LV2 hosting, and a kit of hydrogen-drumkits the recorded drums it measures them on.
 # The LV2 validator (lv2-dev with sordi's sord_validate), lilv's lv2info, jalv on a JACK server,
 # Ardour and Audacity are the real hosts and tools the tests use; pandoc with WeasyPrint builds the
-# manual (no TeX needed), and poppler's pdftoppm draws a page of it.
+# manual (no TeX needed), and poppler's pdftoppm draws a page of it; xwininfo (x11-utils) tells the
+# tests when a host's window is there.
 test_packages=(libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libclang-rt-$PULVEX_CLANG_VERSION-dev" xvfb xauth
                calf-plugins mda-lv2 swh-lv2 lv2-examples lv2-dev sordi lilv-utils jalv jackd2 ardour audacity
-               pandoc weasyprint poppler-utils hydrogen-drumkits)
+               pandoc weasyprint poppler-utils hydrogen-drumkits x11-utils)
 # Release artefacts: the Windows installer compiler, Debian's packaging and checking tools, and the
 # manual page writer.
 release_packages=(nsis dpkg-dev lintian help2man binutils gzip python3 pandoc weasyprint)

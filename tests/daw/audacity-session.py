@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Drives a running Audacity through its scripting pipe (mod-script-pipe): checks that it lists the
-LV2 Pulvex, applies it with the given control values to a recording and exports the result (as
-32-bit float WAV, which the settings file asks for).
+LV2 Pulvex, then for each preset given applies it to a fresh import of a recording, as a user's
+macro or script does, and exports the result (as 32-bit float WAV, which the settings file asks
+for) into OUT_FOLDER/1.wav, 2.wav and so on.
 
-Usage: audacity-session.py IN.wav OUT.wav Attack=60 Sustain=-15 ...
+A preset is what Audacity's Use_Preset takes: "Factory Preset:NAME", "User Preset:NAME" or
+"<Current Settings>".
+
+Usage: audacity-session.py IN.wav OUT_FOLDER PRESET...
 Exit codes: 0 done, 3 a check failed, 4 the pipe did not answer.
 """
 import json
@@ -25,7 +29,7 @@ class Pipe:
         while not (os.path.exists(PIPE_BASE % "to") and os.path.exists(PIPE_BASE % "from")):
             if time.monotonic() > deadline:
                 fail("Audacity opened no scripting pipe", 4)
-            time.sleep(0.5)
+            time.sleep(0.2)
         self.to = open(PIPE_BASE % "to", "w")
         self.back = open(PIPE_BASE % "from", "r")
 
@@ -46,11 +50,10 @@ class Pipe:
 
 
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    source, target = (os.path.abspath(path) for path in sys.argv[1:3])
-    settings = dict(argument.split("=", 1) for argument in sys.argv[3:])
+    source, folder = (os.path.abspath(path) for path in sys.argv[1:3])
 
     pipe = Pipe(90)
     commands = json.loads(pipe.send("GetInfo: Type=Commands Format=JSON"))
@@ -58,16 +61,19 @@ def main():
     if len(pulvex) != 1:
         fail("Audacity lists no effect VorlanLabs Pulvex")
     effect = pulvex[0]["id"]
-    # Audacity 3.2.4 lists no parameters of any LV2 effect here (it has no way to describe them).
-    print(f"Audacity lists the effect {effect}, with the parameters {pulvex[0].get('params')}")
+    print(f"Audacity lists the effect {effect}", flush=True)
 
-    pipe.send(f'Import2: Filename="{source}"')
-    pipe.send("SelectAll:")
-    pipe.send(effect + ": " + " ".join(f"{key}={value}" for key, value in settings.items()))
-    pipe.send(f'Export2: Filename="{target}" NumChannels=2')
-    if not os.path.exists(target):
-        fail("Audacity exported nothing")
-    print(f"applied with {' '.join(sys.argv[3:])} and exported", flush=True)
+    for number, preset in enumerate(sys.argv[3:], start=1):
+        target = os.path.join(folder, f"{number}.wav")
+        pipe.send("SelectAll:")
+        pipe.send("RemoveTracks:")
+        pipe.send(f'Import2: Filename="{source}"')
+        pipe.send("SelectAll:")
+        pipe.send(f'{effect}: Use_Preset="{preset}"')
+        pipe.send(f'Export2: Filename="{target}" NumChannels=2')
+        if not os.path.exists(target):
+            fail(f"Audacity exported nothing for {preset}")
+        print(f"applied {preset} and exported {target}", flush=True)
     return 0
 
 

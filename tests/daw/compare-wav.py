@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Compares two WAV files sample for sample: both must be 32-bit float (format 3) with the same
-rate and channels. Prints the largest difference.
+rate and channels. Prints the largest difference, over the whole file and over its first 50 ms.
 
 Usage: compare-wav.py A.wav B.wav
 Exit codes: 0 equal, 1 the samples differ, 2 the files are not alike (not float WAV, or another
@@ -52,8 +52,10 @@ def main():
     largest = max(differences, default=0.0)
     unequal = sum(1 for d in differences if d != 0.0)
     first = next((i for i, d in enumerate(differences) if d != 0.0), None)
+    opening = max(differences[:int(rate_a * 0.05) * channels_a], default=0.0)
     print(f"{len(a) // channels_a} frames of {channels_a} channels at {rate_a} Hz: {unequal} samples differ, "
-          f"the largest difference {largest:.3g}" + (f", the first at frame {first // channels_a}" if first is not None else ""))
+          f"the largest difference {largest:.3g} ({opening:.3g} over the first 50 ms)"
+          + (f", the first at frame {first // channels_a}" if first is not None else ""))
     return 0 if unequal == 0 else 1
 
 
