@@ -32,8 +32,33 @@ set(pulvex_trailer_new [==[
                 }
 ]==])
 
+# The private data itself is read with juce::ValueTree::readFromData, which trusts every count in
+# it: a crafted trailer makes the host loop for minutes or ask for gigabytes. It is read only when
+# its counts fit its bytes (source/vst3/PrivateDataCheck.h); otherwise it is ignored, as a trailer
+# that does not fit is, and the host bypass stays off.
+set(pulvex_private_data_header_old [==[
+#include <juce_audio_processors/utilities/juce_FlagCache.h>
+]==])
+set(pulvex_private_data_header_new [==[
+#include <juce_audio_processors/utilities/juce_FlagCache.h>
+
+// Edited in the build: the private data's counts checked before it is read.
+#include "vst3/PrivateDataCheck.h"
+]==])
+set(pulvex_private_data_read_old [==[
+                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
+]==])
+set(pulvex_private_data_read_new [==[
+                // Edited in the build: data whose counts do not fit its bytes is not read.
+                if (! PrivateDataCheck::isReadable (data, static_cast<size_t> (sizeInBytes)))
+                    return;
+
+                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
+]==])
+
 # Makes every VST3 plug-in of this build compile the edited wrapper in place of JUCE's.
 function(pulvex_use_checked_vst3_wrapper)
     pulvex_compile_edited_juce_client(FORMAT VST3 WRAPPER VST3/juce_VST3_Wrapper.cpp
-                                      PURPOSE "the VST3 state's private-data trailer checked" EDITS pulvex_trailer)
+                                      PURPOSE "the VST3 state's private-data trailer and its counts checked"
+                                      EDITS pulvex_trailer pulvex_private_data_header pulvex_private_data_read)
 endfunction()

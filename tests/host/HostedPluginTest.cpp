@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -458,6 +460,60 @@ juce::MemoryBlock withTrailerSizeClaiming(const juce::MemoryBlock& hostState, ju
     const auto littleEndian = juce::ByteOrder::swapIfBigEndian(claimedSize != 0 ? claimedSize : oneTooMany);
     componentState.copyFrom(&littleEndian, static_cast<int>(size - 23), sizeof(littleEndian));
     return HostedPlugin::withPluginState(Format::vst3, hostState, componentState);
+}
+
+// The host state with the trailer's private data replaced by privateData (the trailer's size
+// following it).
+juce::MemoryBlock withPrivateData(const juce::MemoryBlock& hostState, const std::string& privateData)
+{
+    const auto componentState = HostedPlugin::pluginStateIn(Format::vst3, hostState);
+    const auto size = componentState.getSize();
+    const auto* bytes = static_cast<const char*>(componentState.getData());
+    juce::uint64 oldSize = 0;
+    std::memcpy(&oldSize, bytes + size - 23, sizeof(oldSize));
+    oldSize = juce::ByteOrder::swapIfBigEndian(oldSize);
+    juce::MemoryBlock damaged(bytes, size - 23 - oldSize); // the plug-in's blob and the leading zero size
+    damaged.append(privateData.data(), privateData.size());
+    const auto newSize = juce::ByteOrder::swapIfBigEndian(static_cast<juce::uint64>(privateData.size()));
+    damaged.append(&newSize, sizeof(newSize));
+    damaged.append("JUCEPrivateData", 15);
+    return HostedPlugin::withPluginState(Format::vst3, hostState, damaged);
+}
+
+// The private data in the trailer, read by JUCE's ValueTree reader, which trusts its counts. Data
+// whose counts do not fit it is ignored: the host neither stalls, nor runs out of memory, nor
+// overflows its stack, and the plug-in's own part restores as usual.
+TEST(HostedVst3State, PrivateDataWhoseCountsDoNotFitIsIgnored)
+{
+    auto plugin = HostedPlugin::load(Format::vst3, rate, 512);
+    ASSERT_NE(plugin, nullptr);
+    HostedPlugin::parameter(Format::vst3, *plugin, ParamIds::attack).setValueNotifyingHost(0.75f); // +50 %
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state);
+
+    const std::string type("JUCEPrivateData\0", 16);
+    std::string nested;
+    for (int depth = 0; depth < 200000; ++depth)
+        nested += std::string("T\0\0\1\1", 5); // a tree with no properties and one child, again and again
+    const struct
+    {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        { "two billion properties", type + std::string("\4\xff\xff\xff\x7f", 5) },
+        { "two billion children", type + std::string("\0\4\xff\xff\xff\x7f", 6) },
+        { "a binary value of two gigabytes", type + std::string("\1\1Bypass\0\4\xff\xff\xff\x7f\x08", 14) },
+        { "trees nested 200000 deep", type + std::string("\0\1\1", 3) + nested },
+    };
+    for (const auto& c : cases)
+    {
+        const auto damaged = withPrivateData(state, c.data);
+        auto other = HostedPlugin::load(Format::vst3, rate, 512);
+        ASSERT_NE(other, nullptr);
+        other->setStateInformation(damaged.getData(), static_cast<int>(damaged.getSize()));
+        EXPECT_EQ(HostedPlugin::parameter(Format::vst3, *other, ParamIds::attack).getCurrentValueAsText(), "50") << c.what;
+        EXPECT_EQ(other->getBypassParameter()->getValue(), 0.0f) << c.what;
+    }
 }
 
 // The VST3 wrapper's own trailer. A damaged or crafted project may claim any size for it. One that
