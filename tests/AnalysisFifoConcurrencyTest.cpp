@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 // One producer and one consumer at full speed: every record that arrives is complete, in order,
@@ -47,38 +48,50 @@ TEST(AnalysisFifoConcurrency, ProducerAndConsumerKeepOrderAndContent)
 }
 
 // The producer resets the ring (as prepareToPlay does) between runs of pushes while the consumer
-// reads. Records carry rising numbers: one that arrives twice, or out of order, is a stale record
-// taken for a new one.
-TEST(AnalysisFifoConcurrency, ResetWhileReadingNeverRepeatsARecord)
+// reads. Each record carries a rising number and a gain made from it: one that arrives twice, out of
+// order, or torn (its level from one record, its gain from another) is a stale record taken for a
+// new one. The producer goes on until the consumer has seen many reads overlap a reset, so that the
+// case the test is for has surely happened.
+TEST(AnalysisFifoConcurrency, ResetWhileReadingNeverRepeatsOrTearsARecord)
 {
+    constexpr int wantedOverlaps = 200, maxRuns = 200000;
+    const auto gainFor = [](float number) { return -std::fmod(number, 97.0f) - 0.5f; };
     AnalysisFifo fifo;
+    std::atomic<int> resets { 0 }, overlaps { 0 };
     std::atomic<bool> producerDone { false };
 
     std::thread producer([&] {
         int next = 0;
-        for (int run = 0; run < 2000; ++run)
+        for (int run = 0; run < maxRuns && overlaps < wantedOverlaps; ++run)
         {
             fifo.reset();
+            ++resets;
             for (int i = 0; i < 300; ++i, ++next)
-                fifo.push({ static_cast<float>(next), 0.0f });
+                fifo.push({ static_cast<float>(next), gainFor(static_cast<float>(next)) });
         }
         fifo.reset();
         producerDone = true;
     });
 
     float last = -1.0f;
-    int outOfOrder = 0;
+    int outOfOrder = 0, torn = 0;
     HistoryPoint buffer[256];
     while (! producerDone)
     {
+        const int resetsBefore = resets.load();
         const int n = fifo.read(buffer, 256);
+        if (n > 0 && resets.load() != resetsBefore)
+            ++overlaps;
         for (int k = 0; k < n; ++k)
         {
             outOfOrder += buffer[k].levelDb <= last ? 1 : 0;
+            torn += buffer[k].gainDb == gainFor(buffer[k].levelDb) ? 0 : 1;
             last = buffer[k].levelDb;
         }
     }
     producer.join();
+    EXPECT_GE(overlaps.load(), wantedOverlaps) << "too few reads overlapped a reset to tell";
     EXPECT_EQ(outOfOrder, 0) << "records arrived again or out of order";
+    EXPECT_EQ(torn, 0) << "records arrived torn";
     EXPECT_EQ(fifo.read(buffer, 256), 0) << "records from before the last reset arrived";
 }

@@ -445,38 +445,54 @@ TEST(BlockProcessing, MonoShapesChannelZeroOnly)
 // The host restarts playback (prepareToPlay, then blocks) while the window drains the feed. Every
 // record that arrives is one the shaper wrote, whole; after the last restart nothing from before it
 // arrives. Run under ThreadSanitizer, this also shows that the two sides never touch a slot at once.
-TEST(BlockProcessing, PrepareToPlayWhileTheWindowDrains)
+// Once prepareToPlay has returned, with no drain running beside it, the next drain delivers no
+// record from before it. Runs alternate between silence and a loud tone, whose records tell them
+// apart (silence: level at the floor, no gain; the tone: a level far above it). The window drains
+// once after each prepareToPlay, while the run's blocks go on, and lets the next prepareToPlay come:
+// the records it left are there to be discarded.
+TEST(BlockProcessing, PrepareToPlayDiscardsWhatTheWindowHasNotDrained)
 {
+    constexpr int runs = 300, blocks = 20;
     VorlanPulvexProcessor processor;
-    processor.prepareToPlay(48000.0, 512);
-    std::atomic<bool> audioDone { false };
+    std::atomic<int> preparedRun { -1 }, mayPrepareRun { -1 };
+    const auto loud = [](int run) { return run % 2 == 1; };
 
     std::thread audio([&] {
         juce::AudioBuffer<float> buffer(2, 512);
         juce::MidiBuffer midi;
-        for (int restart = 0; restart < 200; ++restart)
+        for (int run = 0; run < runs; ++run)
         {
+            while (mayPrepareRun.load() < run)
+                std::this_thread::yield();
             processor.prepareToPlay(48000.0, 512);
-            for (int block = 0; block < 20; ++block)
+            preparedRun = run;
+            for (int block = 0; block < blocks; ++block)
             {
                 for (int channel = 0; channel < 2; ++channel)
-                    buffer.clear(channel, 0, 512);
+                    for (int i = 0; i < 512; ++i)
+                        buffer.setSample(channel, i, loud(run) ? 0.5f * std::sin(static_cast<float>(i) * 0.1f) : 0.0f);
                 processor.processBlock(buffer, midi);
             }
         }
-        processor.prepareToPlay(48000.0, 512);
-        audioDone = true;
     });
 
+    int stale = 0, checked = 0;
     HistoryPoint history[VorlanPulvexProcessor::maxHistoryRead];
-    int foreign = 0;
-    while (! audioDone)
+    for (int run = 0; run < runs; ++run)
     {
-        const int n = processor.readHistory(history);
+        mayPrepareRun = run; // no drain from here until prepareToPlay has returned
+        while (preparedRun.load() < run)
+            std::this_thread::yield();
+        int n = 0;
+        while ((n = processor.readHistory(history)) == 0)
+            std::this_thread::yield();
         for (int k = 0; k < n; ++k)
-            foreign += history[k].gainDb == 0.0f && history[k].levelDb <= -99.0f ? 0 : 1;
+        {
+            const bool silent = history[k].levelDb <= -99.0f && history[k].gainDb == 0.0f;
+            stale += silent == loud(run) ? 1 : 0;
+        }
+        checked += n;
     }
     audio.join();
-    EXPECT_EQ(foreign, 0) << "records arrived that the shaper did not write for silence";
-    EXPECT_EQ(processor.readHistory(history), 0) << "records from before the last prepareToPlay arrived";
+    EXPECT_EQ(stale, 0) << "records from before a prepareToPlay arrived after it (of " << checked << ")";
 }

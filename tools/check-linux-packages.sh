@@ -52,8 +52,8 @@ check "its manual page renders without warnings" \
 check "its plug-ins and renderer work in the host-level tests" \
     env PULVEX_VST3_BUNDLE="$work/root/${vst3#./}" PULVEX_LV2_BUNDLE="$work/root/${lv2#./}" PULVEX_RENDERER="$renderer" \
         PULVEX_VST3_PRESETS="$work/root/${presets#./}" \
-        "$build/tests/host/pulvex_host_tests" --gtest_brief=1 \
-        --gtest_filter='Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*'
+        "$(dirname "$0")/run-selected-tests.sh" 'Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*' \
+        "$build/tests/host/pulvex_host_tests" --gtest_brief=1
 
 echo "== the tarball"
 mkdir -p "$work/tarball"

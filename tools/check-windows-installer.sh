@@ -98,8 +98,8 @@ check "the installed presets are the zip's" \
 check "the installed bundle and renderer work in the host-level tests" \
     env PULVEX_VST3_BUNDLE="$common_files\\VST3\\$product.vst3" PULVEX_RENDERER="$program_folder_windows\\bin\\pulvex-render.exe" \
         PULVEX_VST3_PRESETS="$presets_windows" \
-        wine "$build/tests/host/pulvex_host_tests.exe" --gtest_brief=1 \
-        --gtest_filter='Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*'
+        "$(dirname "$0")/run-selected-tests.sh" 'Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*' \
+        wine "$build/tests/host/pulvex_host_tests.exe" --gtest_brief=1
 
 echo "== install again over it"
 stale="$bundle/Contents/Resources/left-by-an-older-version.txt"

@@ -120,9 +120,10 @@ cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
       -DPULVEX_HOST_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF
 cmake --build "$builds/tsan" --target pulvex_dsp_tests pulvex_tests pulvex_editor_tests -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-timeout 600 "$builds/tsan/tests/pulvex_dsp_tests" --gtest_filter='AnalysisFifo*'
-timeout 600 "$builds/tsan/tests/pulvex_tests" --gtest_filter='BlockProcessing*:ProcessorState.RestoreAndSaveOnTwoThreads'
-timeout 600 "$builds/tsan/tests/pulvex_editor_tests" --gtest_filter='EditorTest.OpensAndClosesWhileAudioRuns'
+selected="$root/tools/run-selected-tests.sh"
+timeout 600 "$selected" 'AnalysisFifo*' "$builds/tsan/tests/pulvex_dsp_tests"
+timeout 600 "$selected" 'BlockProcessing*:ProcessorState.RestoreAndSaveOnTwoThreads' "$builds/tsan/tests/pulvex_tests"
+timeout 600 "$selected" 'EditorTest.OpensAndClosesWhileAudioRuns' "$builds/tsan/tests/pulvex_editor_tests"
 unset TSAN_OPTIONS
 end_stage
 
