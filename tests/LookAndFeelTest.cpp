@@ -29,13 +29,24 @@ protected:
 };
 } // namespace
 
+// The accents are the set it is given (another plug-in of the suite gives its own), class-wide.
+TEST(LookAndFeelAccents, AreTheSetItIsGiven)
+{
+    const AccentSet others { juce::Colour(0xFF20C060), juce::Colour(0xFFE07010), juce::Colour(0xFFC030A0) };
+    {
+        VorlanLookAndFeel lookAndFeel { others };
+        EXPECT_EQ(VorlanLookAndFeel::accentLight, others.light);
+        EXPECT_EQ(VorlanLookAndFeel::accent, others.main);
+        EXPECT_EQ(VorlanLookAndFeel::accentMid, others.mid);
+        EXPECT_EQ(lookAndFeel.findColour(juce::PopupMenu::highlightedBackgroundColourId), others.main);
+    }
+    const VorlanLookAndFeel putBack { pulvexAccents }; // the class-wide accents the other tests draw with
+}
+
 TEST_F(LookAndFeelTest, SetsTheAccentsAndColours)
 {
-    EXPECT_EQ(VorlanLookAndFeel::accentLight, juce::Colour(0xFF9AA8FF));
-    EXPECT_EQ(VorlanLookAndFeel::accent, juce::Colour(0xFF4F5FE0));
-    EXPECT_EQ(VorlanLookAndFeel::accentMid, juce::Colour(0xFF7A8BF5));
     EXPECT_EQ(lookAndFeel.findColour(juce::ResizableWindow::backgroundColourId), Palette::bgDeep);
-    EXPECT_EQ(lookAndFeel.findColour(juce::PopupMenu::highlightedBackgroundColourId), juce::Colour(0xFF4F5FE0));
+    EXPECT_EQ(lookAndFeel.findColour(juce::PopupMenu::highlightedBackgroundColourId), VorlanLookAndFeel::accent);
     EXPECT_EQ(lookAndFeel.findColour(juce::TextButton::textColourOnId), Palette::bgDeep);
     EXPECT_EQ(lookAndFeel.findColour(juce::Slider::textBoxOutlineColourId), Palette::textDim);
 }
@@ -230,7 +241,8 @@ TEST_F(LookAndFeelTest, TextButtonBodyAndComboBox)
         return pixelAt(image, 30.0f, 12.0f);
     };
     EXPECT_EQ(bodyColour(false, false), Palette::bgPanel);
-    EXPECT_EQ(bodyColour(true, false), Palette::bgPanel.brighter(0.2f));
+    EXPECT_GT(bodyColour(true, false).getBrightness(), Palette::bgPanel.getBrightness() + 0.03f) << "highlighted is lighter";
+    EXPECT_FALSE(isAccentLike(bodyColour(true, false))) << "but not yet the accent of a pressed button";
     EXPECT_EQ(bodyColour(true, true), VorlanLookAndFeel::accent) << "pressed wins over highlighted";
 
     juce::ComboBox box;

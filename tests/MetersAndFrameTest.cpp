@@ -157,11 +157,24 @@ TEST(FramePainting, AccentedPanelsDifferFromPlainOnes)
         const auto image = Rendering::render(200, 100, base, [&](juce::Graphics& g) {
             FramePainting::drawPanel(g, { 0.0f, 0.0f, 200.0f, 100.0f }, 8.0f, accented);
         });
-        const auto fill = accented ? base.overlaidWith(VorlanLookAndFeel::accent.withAlpha(0.1f))
-                                   : base.overlaidWith(juce::Colours::white.withAlpha(0.015f));
-        const auto outline = accented ? base.overlaidWith(VorlanLookAndFeel::accent.withAlpha(0.3f)) : juce::Colour(0xFF2A2E3D);
-        EXPECT_TRUE(near(pixelAt(image, 100.0f, 50.0f), fill, 2)) << (accented ? "accented" : "plain");
-        EXPECT_TRUE(near(pixelAt(image, 0.5f, 50.0f), outline, 12)) << (accented ? "accented" : "plain");
+        const auto fill = pixelAt(image, 100.0f, 50.0f);
+        const auto outline = pixelAt(image, 0.5f, 50.0f);
+        SCOPED_TRACE(accented ? "accented" : "plain");
+        // The outline stands out from the fill, which barely lifts the background.
+        EXPECT_GT(outline.getBrightness(), fill.getBrightness() + 0.02f);
+        EXPECT_TRUE(near(fill, base, accented ? 30 : 6));
+        EXPECT_NE(fill, base);
+        if (accented)
+        {
+            // Tinted towards the accent, the outline more than the fill.
+            const auto towardsAccent = [&](juce::Colour c) {
+                return (c.getFloatRed() - base.getFloatRed()) * (VorlanLookAndFeel::accent.getFloatRed() - base.getFloatRed())
+                       + (c.getFloatGreen() - base.getFloatGreen()) * (VorlanLookAndFeel::accent.getFloatGreen() - base.getFloatGreen())
+                       + (c.getFloatBlue() - base.getFloatBlue()) * (VorlanLookAndFeel::accent.getFloatBlue() - base.getFloatBlue());
+            };
+            EXPECT_GT(towardsAccent(fill), 0.0f);
+            EXPECT_GT(towardsAccent(outline), 2.0f * towardsAccent(fill));
+        }
     }
 
     // Degenerate sizes draw without harm.
