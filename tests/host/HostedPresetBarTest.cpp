@@ -54,12 +54,17 @@ TEST(HostedPresetBar, NextAndPreviousStepThroughPresetsWithOneGestureAParameter)
     ASSERT_NE(editor, nullptr);
     editor->addToDesktop(0);
     editor->setVisible(true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
-    const auto window = reinterpret_cast<std::uintptr_t>(editor->getPeer()->getNativeHandle());
+    // A click lands only once the plug-in's window is up inside the host's and drawn, which a loaded
+    // machine may delay: until then the bar's row shows no pixel.
+    const auto window = [&] { return reinterpret_cast<std::uintptr_t>(editor->getPeer()->getNativeHandle()); };
+    const auto barShown = [&] { return nonBlackPixels(window(), previousX, buttonsY - 5, nextX - previousX, 10) > 0; };
+    for (int waited = 0; waited < 10000 && ! barShown(); waited += 20)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_TRUE(barShown()) << "the preset bar was not shown within 10 s";
 
     // Clicks an arrow, then gives the plug-in (driven by the host's message loop) up to 5 s to act.
     const auto click = [&](int x, float expectedAttack) {
-        ASSERT_TRUE(clickAt(window, x, buttonsY));
+        ASSERT_TRUE(clickAt(window(), x, buttonsY));
         for (int waited = 0; waited < 5000 && valueOf(*plugin, ParamIds::attack) != expectedAttack; waited += 20)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
         EXPECT_FLOAT_EQ(valueOf(*plugin, ParamIds::attack), expectedAttack);
