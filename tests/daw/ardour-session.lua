@@ -73,6 +73,17 @@ local function master_peak_db()
                   meter:meter_level(1, ARDOUR.MeterType.MeterMaxPeak))
 end
 
+-- Waits until the engine has processed this many more samples: the plug-in has then run with what
+-- was set before the call (a slow machine makes this slower, never wrong).
+local function wait_for_processing(samples)
+  local start = AudioEngine:processed_samples()
+  for _ = 1, 3000 do
+    if AudioEngine:processed_samples() >= start + samples then return end
+    ARDOUR.LuaAPI.usleep(10000)
+  end
+  fail("the engine processed no audio for 30 s")
+end
+
 local function read_file(path)
   local file = io.open(path, "r")
   check(file ~= nil, "cannot read " .. path)
@@ -167,7 +178,7 @@ if step == "build" then
   check(shaped_db > -60, "the shaped setting left the audio unchanged (" .. shaped_db .. " dBFS)")
 
   set_settings(insert, saved)
-  ARDOUR.LuaAPI.usleep(500000) -- the settings reach the plug-in with the next blocks
+  wait_for_processing(8192) -- the settings reach the plug-in with the next blocks
   local file = io.open(state_file, "w")
   file:write(save_and_read_plugin_state())
   file:close()
@@ -217,7 +228,7 @@ elseif step == "reload" then
     local preset = plugin:preset_by_label("Punchy Kick")
     check(preset ~= nil and preset.label == "Punchy Kick", "Ardour lists no factory preset Punchy Kick")
     check(plugin:load_preset(preset), "Ardour could not load the factory preset Punchy Kick")
-    ARDOUR.LuaAPI.usleep(500000)
+    wait_for_processing(8192)
     local presets = read_file(os.getenv("HOME") .. "/.lv2/VorlanLabs Pulvex.lv2/presets.ttl")
     local expected = presets:match('punchy%-kick>.-:StateString> "([^"]*)"')
     check(expected ~= nil, "presets.ttl holds no Punchy Kick")
