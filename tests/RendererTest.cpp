@@ -13,6 +13,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -384,6 +385,32 @@ TEST(Renderer, ShapesWhatATruncatedFileHoldsAndReadsCompressedFormats)
     }
 }
 
+// A FLAC file of 0.3 s whose header promises 13 hours (as a damaged one may) is shaped for what it
+// holds, reported as truncated, and neither the time nor the output grows with the promise.
+TEST(Renderer, ShapesWhatADamagedCompressedFileHoldsNotWhatItsHeaderPromises)
+{
+    Workspace work;
+    const auto input = work.folder.getChildFile("promises.flac");
+    write(input, drums(2, 14400), 16);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(input.loadFileAsData(bytes));
+    auto* data = static_cast<unsigned char*>(bytes.getData());
+    ASSERT_EQ(std::memcmp(data, "fLaC", 4), 0);
+    // STREAMINFO's 36-bit count of frames: the low four bits of its 14th byte, then four bytes.
+    const juce::uint64 promised = 13ull * 3600 * 48000;
+    data[8 + 13] = static_cast<unsigned char>((data[8 + 13] & 0xf0) | ((promised >> 32) & 0x0f));
+    for (int k = 0; k < 4; ++k)
+        data[8 + 14 + k] = static_cast<unsigned char>(promised >> (8 * (3 - k)));
+    ASSERT_TRUE(input.replaceWithData(bytes.getData(), bytes.getSize()));
+
+    juce::StringArray lines;
+    EXPECT_EQ(run({ "promises.flac", "-o", "out", "--attack", "50" }, work.folder, &lines), 1);
+    EXPECT_TRUE(lines.joinIntoString("\n").contains("truncated: the header promises 46800.00 s")) << lines.joinIntoString("\n");
+    const auto shaped = read(work.folder.getChildFile("out/promises.flac"));
+    EXPECT_GT(shaped.audio.getNumSamples(), 14400 - 4096) << "what the file holds";
+    EXPECT_LE(shaped.audio.getNumSamples(), 14400);
+}
+
 // When an integer output clips, the line says by how much to trim to stay below full scale, and that
 // trim works.
 TEST(Renderer, ClippingIsReportedWithATrimThatAvoidsIt)
@@ -443,6 +470,11 @@ TEST(Renderer, FailuresAreReportedAndLoseNothing)
     lines.clear();
     EXPECT_EQ(run({ "in/good.wav", "-o", "out", "--state", "in/broken.wav" }, work.folder, &lines), 2);
     EXPECT_TRUE(lines.joinIntoString("\n").contains("is not a state saved by Pulvex"));
+
+    // A file gone (or unreadable) by the time it is shaped is a failure like any other.
+    std::atomic<float> progress { 0.0f };
+    const auto gone = FileRenderer({}).render(in.getChildFile("gone.wav"), work.folder.getChildFile("out"), progress);
+    EXPECT_EQ(gone.error, "cannot be opened for reading");
 }
 
 TEST(Renderer, DrawsAPictureOfEachFile)

@@ -47,14 +47,18 @@ private:
     std::unique_ptr<juce::InputStream> source;
 };
 
+bool isUncompressed(const juce::AudioFormatReader& reader)
+{
+    return reader.getFormatName().startsWith("WAV") || reader.getFormatName().startsWith("AIFF");
+}
+
 // The sample frames a WAV or AIFF file really holds: the header's length, or fewer when the file
 // was cut off (by a crash, say), where the reader would make up silence for the rest.
 juce::int64 framesHeld(juce::AudioFormatReader& reader, PositionWatcher& watcher)
 {
     const auto promised = reader.lengthInSamples;
-    const bool uncompressed = reader.getFormatName().startsWith("WAV") || reader.getFormatName().startsWith("AIFF");
     const auto bytesPerFrame = static_cast<juce::int64>(reader.numChannels) * reader.bitsPerSample / 8;
-    if (! uncompressed || bytesPerFrame <= 0 || promised <= 0)
+    if (! isUncompressed(reader) || bytesPerFrame <= 0 || promised <= 0)
         return promised;
     juce::AudioBuffer<float> first(static_cast<int>(reader.numChannels), 1);
     reader.read(&first, 0, 1, 0, true, true); // moves to the first sample
@@ -65,6 +69,29 @@ juce::int64 framesHeld(juce::AudioFormatReader& reader, PositionWatcher& watcher
 float toDb(float gain)
 {
     return juce::Decibels::gainToDecibels(gain, -100.0f);
+}
+
+// A compressed file's header may promise more than its frames hold, and the readers make up silence
+// for the rest: a damaged FLAC file of 0.3 s may promise a day. Once the file has been read to its
+// end, digital silence that still comes is held back; when this many frames of it have come since
+// the end (44 s at 48 kHz: far more than the audio a decoder holds then, but for a long tail of
+// digital silence, which is then left out), the rest is taken for the reader's and dropped. Sound,
+// and silence followed by sound, is shaped as usual.
+constexpr juce::int64 silenceAfterTheEndTakenForTheReaders = juce::int64 { 1 } << 21;
+
+// Where the digital silence at the end of a block's first numSamples frames starts.
+int silentFrom(const juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    int end = numSamples;
+    const auto silentAt = [&](int i) {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            if (buffer.getSample(c, i) != 0.0f)
+                return false;
+        return true;
+    };
+    while (end > 0 && silentAt(end - 1))
+        --end;
+    return end;
 }
 
 // The peak of each stretch of recordLength samples of the first channels of a buffer, appended.
@@ -97,11 +124,16 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
 
     juce::AudioFormatManager formats;
     registerFormats(formats);
-    auto watched = std::make_unique<PositionWatcher>(input.createInputStream());
+    auto fileStream = input.createInputStream();
+    if (fileStream == nullptr)
+    {
+        result.error = "cannot be opened for reading";
+        return result;
+    }
+    auto watched = std::make_unique<PositionWatcher>(std::move(fileStream));
     auto* watcher = watched.get();
-    std::unique_ptr<juce::AudioFormatReader> reader(watcher != nullptr && watched->getTotalLength() >= 0
-                                                        ? formats.createReaderFor(std::move(watched))
-                                                        : nullptr);
+    std::unique_ptr<juce::AudioFormatReader> reader(watched->getTotalLength() >= 0 ? formats.createReaderFor(std::move(watched))
+                                                                                   : nullptr);
     if (reader == nullptr)
     {
         result.error = "not a readable WAV, AIFF, FLAC, Ogg Vorbis or MP3 file";
@@ -160,20 +192,15 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
 
         result.sampleRate = reader->sampleRate;
         result.promisedLengthInSamples = reader->lengthInSamples;
-        result.lengthInSamples = framesHeld(*reader, *watcher);
+        const auto readable = framesHeld(*reader, *watcher);
+        const bool compressed = ! isUncompressed(*reader);
         juce::AudioBuffer<float> buffer(channels, settings.blockSize);
         juce::MidiBuffer midi;
         HistoryPoint records[VorlanPulvexProcessor::maxHistoryRead];
         float peakIn = 0.0f, peakOut = 0.0f;
-        for (juce::int64 position = 0; position < result.lengthInSamples; position += settings.blockSize)
-        {
-            const int n = static_cast<int>(std::min<juce::int64>(settings.blockSize, result.lengthInSamples - position));
-            buffer.setSize(channels, n, false, false, true);
-            if (! reader->read(&buffer, 0, n, position, true, true))
-            {
-                result.error = "could not be read past sample " + juce::String(position);
-                return result;
-            }
+
+        // Shapes a block of n frames in place.
+        const auto shape = [&](int n) {
             peakIn = std::max(peakIn, buffer.getMagnitude(0, n));
             appendPeaks(buffer, n, result.inputPeaksDb);
 
@@ -192,14 +219,65 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
                     result.largestBoostDb = std::max(result.largestBoostDb, records[k].gainDb);
                     result.largestCutDb = std::min(result.largestCutDb, records[k].gainDb);
                 }
+        };
+        // Writes frames of a buffer, or that many frames of silence; false when they could not be written.
+        const auto write = [&](const juce::AudioBuffer<float>& from, int start, int n) {
+            result.lengthInSamples += n;
+            return writer->writeFromAudioSampleBuffer(from, start, n);
+        };
+        juce::AudioBuffer<float> silence(channels, settings.blockSize);
+        silence.clear();
+        juce::int64 heldSilence = 0; // frames of silence after the file's end, not written yet
+        const auto writeHeldSilence = [&] {
+            for (; heldSilence > 0;)
+            {
+                const int n = static_cast<int>(std::min<juce::int64>(settings.blockSize, heldSilence));
+                if (! write(silence, 0, n))
+                    return false;
+                heldSilence -= n;
+            }
+            return true;
+        };
 
-            if (! writer->writeFromAudioSampleBuffer(buffer, 0, n))
+        bool endRead = false; // the whole file has been read
+        bool promiseOutlastsTheFile = false;
+        for (juce::int64 position = 0; position < readable; position += settings.blockSize)
+        {
+            const int n = static_cast<int>(std::min<juce::int64>(settings.blockSize, readable - position));
+            buffer.setSize(channels, n, false, false, true);
+            if (! reader->read(&buffer, 0, n, position, true, true))
+            {
+                result.error = "could not be read past sample " + juce::String(position);
+                return result;
+            }
+            endRead = endRead || (compressed && watcher->isExhausted());
+            shape(n);
+
+            // Once the file is read to its end, silence at the end of a block is held back until sound
+            // follows it.
+            const int sound = endRead ? silentFrom(buffer, n) : n;
+            if (sound > 0 && (! writeHeldSilence() || ! write(buffer, 0, sound)))
             {
                 result.error = "could not be written to " + temporary.getFile().getFullPathName();
                 return result;
             }
-            progress = static_cast<float>(static_cast<double>(position + n) / static_cast<double>(result.lengthInSamples));
+            heldSilence += n - sound;
+            if (heldSilence >= silenceAfterTheEndTakenForTheReaders)
+            {
+                promiseOutlastsTheFile = true;
+                break;
+            }
+            progress = static_cast<float>(static_cast<double>(position + n) / static_cast<double>(readable));
         }
+        if (! promiseOutlastsTheFile && ! writeHeldSilence())
+        {
+            result.error = "could not be written to " + temporary.getFile().getFullPathName();
+            return result;
+        }
+        // The curves end with what was written.
+        const auto recordsWritten = static_cast<size_t>((result.lengthInSamples + recordLength - 1) / recordLength);
+        for (auto* curve : { &result.inputPeaksDb, &result.outputPeaksDb, &result.gainsDb })
+            curve->resize(std::min(curve->size(), recordsWritten));
         result.peakInDb = toDb(peakIn);
         result.peakOutDb = toDb(peakOut);
     } // the writer completes the file as it goes
