@@ -63,6 +63,38 @@ const LayoutCase layouts[] = {
       { 1050, 587, 126, 18 }, { 1073, 605, 80, 98 }, { 1184, 585, 364, 120 }, { 1576, 944, 92, 20 },
       { 1576, 90, 16, 854 }, { 1592, 90, 76, 854 } },
 };
+// The areas a component (and, through it, its children) asks to have repainted while the action
+// runs, as its peer would get them: recorded by the component's own repaint hook, in its coordinates.
+template <typename Action>
+juce::RectangleList<int> repaintsAskedFor(juce::Component& component, Action&& action)
+{
+    struct Recorder : juce::CachedComponentImage
+    {
+        explicit Recorder(juce::Component& c) : recorded(c) {}
+        void paint(juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            areas.add(recorded.getLocalBounds());
+            return false;
+        }
+        bool invalidate(const juce::Rectangle<int>& area) override
+        {
+            areas.add(area);
+            return false;
+        }
+        void releaseResources() override {}
+
+        juce::Component& recorded;
+        juce::RectangleList<int> areas;
+    };
+    auto* recorder = new Recorder(component);
+    component.setCachedComponentImage(recorder); // the component owns it, and repaints itself whole
+    recorder->areas.clear();
+    action();
+    const auto areas = recorder->areas;
+    component.setCachedComponentImage(nullptr);
+    return areas;
+}
 } // namespace
 
 TEST_F(EditorTest, ChildrenFollowTheLayoutAtEverySize)
@@ -384,10 +416,11 @@ TEST_F(EditorTest, PaintsTheWholeWindow)
     EXPECT_TRUE(Rendering::isAccentLike(Rendering::pixelAt(image, 51.0f, 38.0f))) << "the emblem";
 }
 
-// A tick repaints only the history view, the meters and the bypass toggle, over pixels that the
-// window's peer may have cleared first. What the window then shows must be what a full drawing of a
+// A tick repaints what it asks to have repainted (as the peer gets it from the window), over pixels
+// that the peer may have cleared first. What the window then shows must be what a full drawing of a
 // window opened at that size shows, also after a resize has left the images kept of what never
-// changes (the frame, the view's scales, the VU arc's body) out of date.
+// changes (the frame, the view's scales, the VU arc's body) out of date; and a tick asks for no more
+// than the history view, the meters and the bypass toggle.
 TEST_F(EditorTest, TicksAfterAResizeShowWhatAFreshWindowShows)
 {
     VorlanPulvexProcessor twin;
@@ -422,17 +455,20 @@ TEST_F(EditorTest, TicksAfterAResizeShowWhatAFreshWindowShows)
     VorlanPulvexEditor fresh(twin);
     fresh.setSize(1700, 1000);
 
-    const auto tickRegions = WindowPicture::tickRegions(resized);
+    resized.setVisible(true); // a hidden window asks for no repaint
     const auto toggle = childBounds(resized, isA<juce::ToggleButton>);
+    const auto tickRegions = WindowPicture::tickRegions(resized);
 
     for (int tick = 0; tick < 4; ++tick)
     {
         playATick();
-        resized.timerCallback();
+        const auto asked = repaintsAskedFor(resized, [&] { resized.timerCallback(); });
         fresh.timerCallback();
+        for (const auto& area : asked)
+            EXPECT_TRUE(tickRegions.containsRectangle(area)) << "a tick asked to repaint " << area.toString();
         // As the peer does: the first paint after a resize covers the whole window, and every
         // region is cleared before it is painted.
-        const auto regions = tick == 0 ? juce::RectangleList<int>(window.getBounds()) : tickRegions;
+        const auto regions = tick == 0 ? juce::RectangleList<int>(window.getBounds()) : asked;
         for (const auto& region : regions)
             window.clear(region);
         juce::Graphics g(window);

@@ -41,7 +41,32 @@ for path in "$vst3/Contents/x86_64-linux/$product.so" \
     check "the package holds ${path#.}" grep -qxF "$path" "$work/contents.txt"
 done
 check "the package holds nothing outside /usr" bash -c '! grep -v -e "^\./$" -e "^\./usr/" "$1"' _ "$work/contents.txt"
-check "the package depends on the libraries it links" bash -c 'dpkg-deb --field "$1" Depends | grep -q libc6' _ "$deb"
+
+# The Debian package that holds each library a shipped binary of the unpacked package needs, one a line.
+needed_packages() {
+    local binary library
+    for binary in "$@"; do
+        readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
+    done | sort -u | while read -r library; do
+        dpkg -S "*/$library" 2>/dev/null | grep -v -e '^lib32' -e '^libx32' -e ':i386' \
+            | grep -e 'x86_64-linux-gnu/' -e '/lib64/' | head -n 1 | cut -d: -f1 | grep . ||
+            echo "no package holds $library"
+    done | sort -u
+}
+dpkg-deb -x "$deb" "$work/needs"
+needed="$(needed_packages "$work/needs/${vst3#./}/Contents/x86_64-linux/$product.so" "$work/needs/${lv2#./}/lib$product.so" \
+                          "$work/needs/usr/bin/pulvex-render")"
+echo "the shipped binaries need: $(tr '\n' ' ' <<< "$needed")"
+depends="$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | awk '{ print $1 }' | sort -u)"
+while read -r package; do
+    check "the package depends on $package, which holds a library it links" grep -qxF "$package" <<< "$depends"
+done <<< "$needed"
+# The README names them for the tarball, which installs none: glibc as such, the others by package.
+readme_libraries="$(sed -n '/tar\.gz/,/^$/p' "$(dirname "${BASH_SOURCE[0]}")/../README.md")"
+while read -r package; do
+    [ "$package" = libc6 ] && continue
+    check "the README's tarball section names $package" grep -qwF "$package" <<< "$readme_libraries"
+done <<< "$needed"
 
 echo "== the unpacked package"
 dpkg-deb -x "$deb" "$work/root"
