@@ -62,26 +62,29 @@ local function fraction_of(control)
   return (control:get_value() - control:lower()) / (control:upper() - control:lower())
 end
 
--- The loudest sample on the master bus over a second, in dBFS, once the plug-in has taken its
--- settings and its followers have settled.
-local function master_peak_db()
-  local meter = Session:master_out():peak_meter()
-  ARDOUR.LuaAPI.usleep(500000)
-  meter:reset_max()
-  ARDOUR.LuaAPI.usleep(1000000)
-  return math.max(meter:meter_level(0, ARDOUR.MeterType.MeterMaxPeak),
-                  meter:meter_level(1, ARDOUR.MeterType.MeterMaxPeak))
-end
-
 -- Waits until the engine has processed this many more samples: the plug-in has then run with what
 -- was set before the call (a slow machine makes this slower, never wrong).
 local function wait_for_processing(samples)
-  local start = AudioEngine:processed_samples()
-  for _ = 1, 3000 do
-    if AudioEngine:processed_samples() >= start + samples then return end
+  local target = AudioEngine:processed_samples() + samples
+  local last, still = AudioEngine:processed_samples(), 0
+  while last < target do
     ARDOUR.LuaAPI.usleep(10000)
+    local now = AudioEngine:processed_samples()
+    still = now == last and still + 1 or 0
+    check(still < 3000, "the engine processed no audio for 30 s")
+    last = now
   end
-  fail("the engine processed no audio for 30 s")
+end
+
+-- The loudest sample on the master bus over a second of audio, in dBFS, once the plug-in has taken
+-- its settings and its followers have settled over half a second.
+local function master_peak_db()
+  local meter = Session:master_out():peak_meter()
+  wait_for_processing(Session:nominal_sample_rate() // 2)
+  meter:reset_max()
+  wait_for_processing(Session:nominal_sample_rate())
+  return math.max(meter:meter_level(0, ARDOUR.MeterType.MeterMaxPeak),
+                  meter:meter_level(1, ARDOUR.MeterType.MeterMaxPeak))
 end
 
 local function read_file(path)
@@ -114,7 +117,7 @@ end
 local function route_peak_db(route)
   local meter = route:peak_meter()
   meter:reset_max()
-  ARDOUR.LuaAPI.usleep(300000)
+  wait_for_processing(Session:nominal_sample_rate() * 3 // 10)
   return meter:meter_level(0, ARDOUR.MeterType.MeterMaxPeak)
 end
 
