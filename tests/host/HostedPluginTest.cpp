@@ -347,6 +347,17 @@ TEST_P(HostedPluginTest, ValuesSetAfterAnActivationApplyFromTheFirstSample)
     const float gain = std::pow(10.0f, -12.0f / 20.0f);
     for (size_t i = 0; i < drums.size(); ++i)
         ASSERT_NEAR(trimmed[i], drums[i] * gain, 1e-6f) << "sample " << i;
+
+    // With the host's bypass engaged from the start, the first block after its release is the first.
+    auto fresh = load();
+    ASSERT_NE(fresh, nullptr);
+    fresh->getBypassParameter()->setValueNotifyingHost(1.0f);
+    EXPECT_EQ(process(*fresh, drums, 2), drums) << "the host's bypass passes the input";
+    parameter(*fresh, ParamIds::outputTrim).setValueNotifyingHost(parameter(*fresh, ParamIds::outputTrim).getValueForText("-12"));
+    fresh->getBypassParameter()->setValueNotifyingHost(0.0f);
+    const auto released = process(*fresh, drums, 2);
+    for (size_t i = 0; i < drums.size(); ++i)
+        ASSERT_NEAR(released[i], drums[i] * gain, 1e-6f) << "after the release, sample " << i;
 }
 
 // Each activation starts clean: with the same settings, the same input after prepareToPlay comes
