@@ -94,6 +94,7 @@ bool hasIllFormedCharacterReference(const char* text, int size)
     }
     return false;
 }
+
 // True when the text, up to its first zero byte (all that the framework's reader sees), holds
 // markup that this plug-in never writes and the framework's reader mishandles:
 // - an entity reference other than the five predefined ones or a character reference: the reader

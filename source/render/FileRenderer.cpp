@@ -220,10 +220,10 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
                     result.largestCutDb = std::min(result.largestCutDb, records[k].gainDb);
                 }
         };
-        // Writes frames of a buffer, or that many frames of silence; false when they could not be written.
-        const auto write = [&](const juce::AudioBuffer<float>& from, int start, int n) {
+        // Writes the first n frames of a buffer; false when they could not be written.
+        const auto write = [&](const juce::AudioBuffer<float>& from, int n) {
             result.lengthInSamples += n;
-            return writer->writeFromAudioSampleBuffer(from, start, n);
+            return writer->writeFromAudioSampleBuffer(from, 0, n);
         };
         juce::AudioBuffer<float> silence(channels, settings.blockSize);
         silence.clear();
@@ -232,7 +232,7 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
             for (; heldSilence > 0;)
             {
                 const int n = static_cast<int>(std::min<juce::int64>(settings.blockSize, heldSilence));
-                if (! write(silence, 0, n))
+                if (! write(silence, n))
                     return false;
                 heldSilence -= n;
             }
@@ -240,7 +240,6 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
         };
 
         bool endRead = false; // the whole file has been read
-        bool promiseOutlastsTheFile = false;
         for (juce::int64 position = 0; position < readable; position += settings.blockSize)
         {
             const int n = static_cast<int>(std::min<juce::int64>(settings.blockSize, readable - position));
@@ -256,20 +255,17 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
             // Once the file is read to its end, silence at the end of a block is held back until sound
             // follows it.
             const int sound = endRead ? silentFrom(buffer, n) : n;
-            if (sound > 0 && (! writeHeldSilence() || ! write(buffer, 0, sound)))
+            if (sound > 0 && (! writeHeldSilence() || ! write(buffer, sound)))
             {
                 result.error = "could not be written to " + temporary.getFile().getFullPathName();
                 return result;
             }
             heldSilence += n - sound;
             if (heldSilence >= silenceAfterTheEndTakenForTheReaders)
-            {
-                promiseOutlastsTheFile = true;
-                break;
-            }
+                break; // the rest is the reader's, and what was held back goes with it
             progress = static_cast<float>(static_cast<double>(position + n) / static_cast<double>(readable));
         }
-        if (! promiseOutlastsTheFile && ! writeHeldSilence())
+        if (heldSilence < silenceAfterTheEndTakenForTheReaders && ! writeHeldSilence())
         {
             result.error = "could not be written to " + temporary.getFile().getFullPathName();
             return result;

@@ -27,13 +27,13 @@ public:
 
     bool tree(int depth)
     {
-        if (depth > maxDepth || ! text(true))
+        if (depth > maxDepth || ! name())
             return false;
         std::int64_t properties = 0;
         if (! count(properties))
             return false;
         for (std::int64_t i = 0; i < properties; ++i)
-            if (! text(true) || ! value(depth))
+            if (! name() || ! value(depth))
                 return false;
         std::int64_t children = 0;
         if (! count(children))
@@ -55,11 +55,11 @@ private:
         return true;
     }
 
-    // A string up to its terminating zero, which must lie within the data; a name may not be empty.
-    bool text(bool nonEmpty)
+    // A name: a string that is not empty, up to its terminating zero, which must lie within the data.
+    bool name()
     {
         const auto* end = static_cast<const unsigned char*>(std::memchr(data + position, 0, left()));
-        if (end == nullptr || (nonEmpty && end == data + position))
+        if (end == nullptr || end == data + position)
             return false;
         position = static_cast<std::size_t>(end - data) + 1;
         return true;
