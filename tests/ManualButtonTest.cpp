@@ -131,3 +131,71 @@ TEST_F(ManualButtonTest, HasItsTitleTipAndPlaceInTheTabOrder)
     EXPECT_TRUE(button().isVisible());
     EXPECT_TRUE(editor->getLocalBounds().contains(button().getBounds()));
 }
+
+// Each way of installing leaves the plug-in's binary and the manual's copies in other places; the
+// link takes the first readable copy, the bundle's own before the package's, the tip language first.
+TEST(ManualLinkTest, FindsTheCopyEachInstallLeaves)
+{
+    struct Case
+    {
+        const char* what;
+        const char* binary;                      // the plug-in as it runs
+        const char* programFolder;               // Windows' record of the program folder, or ""
+        std::vector<const char*> copies;         // manual files, with what they hold
+        std::vector<const char*> emptyCopies;
+        bool spanish;
+        const char* expected;                    // the target, relative to the tree, or the web address
+    };
+    const auto* vst3Windows = "VST3/VorlanLabs Pulvex.vst3/Contents/x86_64-win/VorlanLabs Pulvex.vst3";
+    const auto* vst3Deb = "usr/lib/vst3/VorlanLabs Pulvex.vst3/Contents/x86_64-linux/VorlanLabs Pulvex.so";
+    const auto* lv2User = "home/.lv2/VorlanLabs Pulvex.lv2/libVorlanLabs Pulvex.so";
+    const Case cases[] = {
+        { "the zip's bundle copied alone", vst3Windows, "",
+          { "VST3/VorlanLabs Pulvex.vst3/Contents/Resources/Manual/pulvex-manual-en.html",
+            "VST3/VorlanLabs Pulvex.vst3/Contents/Resources/Manual/pulvex-manual-es.html" },
+          {}, true, "VST3/VorlanLabs Pulvex.vst3/Contents/Resources/Manual/pulvex-manual-es.html" },
+        { "the installer: the bundle's copy before the program folder's", vst3Windows, "Program Files/Pulvex",
+          { "VST3/VorlanLabs Pulvex.vst3/Contents/Resources/Manual/pulvex-manual-en.html",
+            "Program Files/Pulvex/pulvex-manual-en.html" },
+          {}, false, "VST3/VorlanLabs Pulvex.vst3/Contents/Resources/Manual/pulvex-manual-en.html" },
+        { "the installer, with a bundle of a build that carried none", vst3Windows, "Program Files/Pulvex",
+          { "Program Files/Pulvex/pulvex-manual-en.html" }, {}, false, "Program Files/Pulvex/pulvex-manual-en.html" },
+        { "the .deb: the tip language in the package before the other in the bundle", vst3Deb, "",
+          { "usr/lib/vst3/VorlanLabs Pulvex.vst3/Contents/Resources/Manual/pulvex-manual-es.html",
+            "usr/share/doc/pulvex/pulvex-manual-en.html" },
+          {}, false, "usr/share/doc/pulvex/pulvex-manual-en.html" },
+        { "a per-user LV2 whose bundle copy is empty", lv2User, "",
+          { "home/.local/share/doc/pulvex/pulvex-manual-en.html" },
+          { "home/.lv2/VorlanLabs Pulvex.lv2/Manual/pulvex-manual-en.html" }, false,
+          "home/.local/share/doc/pulvex/pulvex-manual-en.html" },
+        { "a per-user LV2 with its own copy", lv2User, "",
+          { "home/.lv2/VorlanLabs Pulvex.lv2/Manual/pulvex-manual-es.html",
+            "home/.local/share/doc/pulvex/pulvex-manual-es.html" },
+          {}, true, "home/.lv2/VorlanLabs Pulvex.lv2/Manual/pulvex-manual-es.html" },
+        { "a binary outside any bundle, manual or not beside it", "build/libVorlanLabs Pulvex.so", "",
+          { "build/pulvex-manual-en.html" }, {}, false, ManualLink::webAddress },
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.what);
+        const juce::TemporaryFile tree { "install" };
+        for (const auto* copy : testCase.copies)
+        {
+            const auto file = tree.getFile().getChildFile(copy);
+            ASSERT_TRUE(file.getParentDirectory().createDirectory());
+            ASSERT_TRUE(file.replaceWithText(copy));
+        }
+        for (const auto* copy : testCase.emptyCopies)
+            ASSERT_TRUE(tree.getFile().getChildFile(copy).create());
+        const auto programFolder = juce::String(testCase.programFolder).isEmpty()
+                                       ? juce::File()
+                                       : tree.getFile().getChildFile(testCase.programFolder);
+        const ManualLink link(ManualLink::foldersFor(tree.getFile().getChildFile(testCase.binary), programFolder),
+                              [](const juce::String&) { return true; });
+        const auto expected = juce::String(testCase.expected) == ManualLink::webAddress
+                                  ? juce::String(ManualLink::webAddress)
+                                  : tree.getFile().getChildFile(testCase.expected).getFullPathName();
+        EXPECT_EQ(link.targetFor(testCase.spanish), expected);
+        tree.getFile().deleteRecursively();
+    }
+}

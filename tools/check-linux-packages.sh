@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Checks the Linux release artefacts as a user gets them:
 #   - lintian finds no error in the Debian package (its warnings are printed);
-#   - the package holds what belongs where (the plug-ins in /usr/lib/vst3 and /usr/lib/lv2 with the
-#     VST3 snapshots, the factory presets in /usr/share/vst3/presets, the renderer in /usr/bin with
-#     its manual page, copyright and changelog) and nothing outside /usr;
+#   - the package holds exactly the files of the expected listing (the plug-ins in /usr/lib/vst3 and
+#     /usr/lib/lv2 with the VST3 snapshots and the HTML manual inside, the factory presets in
+#     /usr/share/vst3/presets, the renderer in /usr/bin with its manual page, copyright, changelog
+#     and user manual), with their modes;
 #   - unpacked into a folder of its own, its VST3 and LV2 load and shape audio in the host-level
 #     tests, its presets set their values there, and its renderer shapes a file as the plug-in does;
-#   - the tarball holds the same files, and its install.sh installs them for one user.
+#   - the tarball holds the same files, and its install.sh installs them for one user, installs
+#     again over an earlier version, and removes them again (--uninstall) leaving the user's files;
+#     the install from source (install-from-build.sh, build-and-install.sh --uninstall) likewise.
 # Usage: tools/check-linux-packages.sh ARTEFACTS_DIR BUILD_DIR
 #   BUILD_DIR: the Linux Release build whose host-level test program loads the unpacked plug-ins
 set -euo pipefail
@@ -25,22 +28,16 @@ check "lintian reports no error" bash -c '! grep -q "^E: " "$1"' _ "$work/lintia
 
 echo "== what the package holds"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
-dpkg-deb --contents "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' > "$work/contents.txt"
 vst3="./usr/lib/vst3/$product.vst3"
 presets="./usr/share/vst3/presets/$vendor/$product"
 lv2="./usr/lib/lv2/$product.lv2"
-for path in "$vst3/Contents/x86_64-linux/$product.so" \
-            "$vst3/Contents/Resources/Snapshots/${class_id}_snapshot.png" \
-            "$vst3/Contents/Resources/Snapshots/${class_id}_snapshot_2.0x.png" \
-            "$lv2/lib$product.so" "$lv2/manifest.ttl" "$lv2/dsp.ttl" "$lv2/ui.ttl" "$lv2/presets.ttl" \
-            "$presets/Default.vstpreset" "$presets/Punchy Kick.vstpreset" \
-            ./usr/bin/pulvex-render ./usr/share/man/man1/pulvex-render.1.gz \
-            "./usr/share/doc/$package_name/copyright" "./usr/share/doc/$package_name/changelog.gz" \
-            "./usr/share/doc/$package_name/pulvex-manual-en.html" "./usr/share/doc/$package_name/pulvex-manual-es.html" \
-            "./usr/share/doc/$package_name/pulvex-manual-en.pdf" "./usr/share/doc/$package_name/pulvex-manual-es.pdf"; do
-    check "the package holds ${path#.}" grep -qxF "$path" "$work/contents.txt"
-done
-check "the package holds nothing outside /usr" bash -c '! grep -v -e "^\./$" -e "^\./usr/" "$1"' _ "$work/contents.txt"
+# Every path with its mode and owner, against the listing this check expects: a file added or lost
+# shows as a difference, to be accepted on purpose by updating the listing.
+expected_listing="$(dirname "${BASH_SOURCE[0]}")/../tests/packages/debian-package-contents.txt"
+dpkg-deb --contents "$deb" | awk '{ mode = $1; owner = $2; $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print mode, owner, $0 }' \
+    | LC_ALL=C sort -k3 > "$work/listing.txt"
+check "the package holds what tests/packages/debian-package-contents.txt lists, and nothing else" \
+    diff -u "$expected_listing" "$work/listing.txt"
 
 # The Debian package that holds each library a shipped binary of the unpacked package needs, one a line.
 needed_packages() {
@@ -86,14 +83,65 @@ tar -xzf "$tarball" -C "$work/tarball"
 unpacked="$work/tarball/$short_name-${version}-linux-x86_64"
 check "the tarball holds the same files as the package, and install.sh" \
     bash -c 'diff -r --exclude=install.sh "$1" "$2" && [ -x "$1/install.sh" ]' _ "$unpacked" "$work/root/usr"
-mkdir -p "$work/home"
-check "install.sh installs for one user" env HOME="$work/home" PATH="$PATH" sh "$unpacked/install.sh"
-for path in ".vst3/$product.vst3/Contents/x86_64-linux/$product.so" ".lv2/$product.lv2/manifest.ttl" \
-            ".vst3/presets/$vendor/$product/Punchy Kick.vstpreset" \
-            .local/bin/pulvex-render .local/share/man/man1/pulvex-render.1.gz \
-            ".local/share/doc/$package_name/pulvex-manual-en.html" ".local/share/doc/$package_name/pulvex-manual-es.pdf"; do
-    check "install.sh put ~/$path in place" test -f "$work/home/$path"
-done
-check "the renderer it installed runs" "$work/home/.local/bin/pulvex-render" --version
+
+# check_user_install NAME UNINSTALL INSTALL...: installs for a user whose home already holds files of
+# theirs and of other products, installs again over an earlier version, removes it, and checks that
+# nothing of ours is left, that the user's files are, and that a second removal finds nothing to do.
+# Both commands run with that home; UNINSTALL is given --uninstall.
+check_user_install() {
+    local name="$1" uninstall="$2" home="$work/home-$1"
+    shift 2
+    local install=("$@")
+    local presets_folder="$home/.vst3/presets/$vendor/$product" path
+    local theirs=(".config/${vendor,,}/suite-settings.txt" ".vst3/presets/$vendor/Another Product/Theirs.vstpreset"
+                  ".vst3/Another Plug-in.vst3/Contents/x86_64-linux/Another Plug-in.so" .local/bin/another-tool)
+    for path in "${theirs[@]}"; do
+        mkdir -p "$(dirname "$home/$path")"
+        echo "not ours" > "$home/$path"
+    done
+    echo "== $name: install"
+    check "$name installs for one user" env HOME="$home" PATH="$PATH" "${install[@]}" > "$work/$name-install.txt"
+    cat "$work/$name-install.txt"
+    for path in ".vst3/$product.vst3/Contents/x86_64-linux/$product.so" ".lv2/$product.lv2/manifest.ttl" \
+                ".vst3/$product.vst3/Contents/Resources/Manual/pulvex-manual-en.html" \
+                ".lv2/$product.lv2/Manual/pulvex-manual-es.html" \
+                ".vst3/presets/$vendor/$product/Punchy Kick.vstpreset" \
+                .local/bin/pulvex-render .local/share/man/man1/pulvex-render.1.gz \
+                ".local/share/doc/$package_name/pulvex-manual-en.html" ".local/share/doc/$package_name/pulvex-manual-es.pdf"; do
+        check "$name put ~/$path in place" test -f "$home/$path"
+    done
+    check "the renderer $name installed runs" "$home/.local/bin/pulvex-render" --version
+
+    echo "== $name: install over an earlier version, with presets of the user's"
+    # An earlier version's factory preset that this one no longer has, as its install recorded it.
+    echo "retired factory preset" > "$presets_folder/Retired.vstpreset"
+    echo "$(sha256sum < "$presets_folder/Retired.vstpreset" | cut -d' ' -f1)  .vst3/presets/$vendor/$product/Retired.vstpreset" \
+        >> "$home/.local/share/$package_name/installed-files.sha256"
+    echo "the user's own" > "$presets_folder/My Kick.vstpreset"
+    echo "the user's own" > "$presets_folder/Punchy Kick.vstpreset"
+    theirs+=(".vst3/presets/$vendor/$product/My Kick.vstpreset" ".vst3/presets/$vendor/$product/Punchy Kick.vstpreset")
+    check "$name installs again" env HOME="$home" PATH="$PATH" "${install[@]}" > "$work/$name-again.txt"
+    cat "$work/$name-again.txt"
+    check "the earlier version's preset is gone" test ! -e "$presets_folder/Retired.vstpreset"
+    check "a factory-named preset the user overwrote stays theirs" grep -qx "the user's own" "$presets_folder/Punchy Kick.vstpreset"
+    check "the user's own preset stays" test -f "$presets_folder/My Kick.vstpreset"
+
+    echo "== $name: remove, after the user deleted a file of ours and overwrote a factory preset"
+    rm "$home/.local/share/man/man1/pulvex-render.1.gz"
+    echo "the user's own" > "$presets_folder/Default.vstpreset"
+    theirs+=(".vst3/presets/$vendor/$product/Default.vstpreset")
+    check "$name removes what it installed" env HOME="$home" PATH="$PATH" "$uninstall" --uninstall > "$work/$name-uninstall.txt"
+    cat "$work/$name-uninstall.txt"
+    check "the removal says what it removed, found gone and kept" \
+        grep -q "Files removed: [1-9][0-9]*; already gone: 1; kept, as they changed since: 1\.$" "$work/$name-uninstall.txt"
+    check "nothing of ours is left, and every file of the user's and of other products is" \
+        diff <(printf '%s\n' "${theirs[@]}" | sort) <(cd "$home" && find . -type f -printf '%P\n' | sort)
+    check "no folder is left empty" test -z "$(find "$home" -mindepth 1 -type d -empty)"
+    check "a second removal finds nothing to remove" \
+        bash -c 'env HOME="$1" PATH="$PATH" "$2" --uninstall | grep -q "^Nothing to remove"' _ "$home" "$uninstall"
+}
+check_user_install tarball "$unpacked/install.sh" sh "$unpacked/install.sh"
+# The install from source goes through the same script, from a tree this build packs.
+check_user_install source "$(dirname "$0")/build-and-install.sh" "$(dirname "$0")/install-from-build.sh" "$build"
 
 finish_checks "Linux packages"

@@ -2,8 +2,9 @@
 # Checks the Windows release artefacts under Wine, in a fresh 64-bit prefix, as a studio deploying
 # by script would meet them:
 #   - the installer runs silently (/S) and puts the bundle in %CommonProgramFiles%\VST3 (the 64-bit
-#     one), the factory presets in %ProgramData%\VST3 Presets, the read me, licences, uninstaller and
-#     renderer in the program folder, the renderer's folder on the system PATH, and an entry in
+#     one, with the HTML manual inside), the factory presets in %ProgramData%\VST3 Presets, the read
+#     me, licences, manual, uninstaller and renderer in the program folder, exactly the files of the
+#     expected listing, the renderer's folder on the system PATH, and an entry in
 #     Windows' list of installed programs;
 #   - the installed bundle and presets hold the same bytes as the zip's; the bundle loads and shapes
 #     audio from its installed path in the Windows host-level tests, where the installed presets set
@@ -77,6 +78,16 @@ for file in "$bundle/Contents/x86_64-win/$product.vst3" \
             "$presets/Default.vstpreset" "$presets/Punchy Kick.vstpreset"; do
     check "installed: ${file#"$WINEPREFIX/dosdevices/"}" test -f "$file"
 done
+# Every installed file, against the listing this check expects: a file added or lost shows as a
+# difference, to be accepted on purpose by updating the listing.
+installed_listing() {
+    (cd "$vst3_folder" && find "$product.vst3" -type f | sed 's|^|%CommonProgramFiles%/VST3/|')
+    (cd "$program_folder" && find . -type f -printf '%P\n' | sed 's|^|program folder/|')
+    (cd "$presets" && find . -type f ! -name "$(basename "$user_preset")" -printf '%P\n' | sed 's|^|presets/|')
+    (cd "$start_menu" && find . -type f -printf '%P\n' | sed 's|^|Start menu/|')
+}
+check "the installer put what tests/packages/windows-installed-files.txt lists, and nothing else" \
+    diff -u "$(dirname "${BASH_SOURCE[0]}")/../tests/packages/windows-installed-files.txt" <(installed_listing | LC_ALL=C sort)
 check "nothing in the 32-bit common files" test ! -e "$(unix_path "$common_files_32\\VST3")/$product.vst3"
 check "listed in installed programs as $product $version by $vendor" \
     test "$(registry_value "$uninstall_key" DisplayName)|$(registry_value "$uninstall_key" DisplayVersion)|$(registry_value "$uninstall_key" Publisher)" = "$product|$version|$vendor"

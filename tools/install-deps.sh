@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with "test", testing) needs, where missing.
-# Usage: tools/install-deps.sh [build] [test] [windows] [release] (build alone when none is named)
+# Usage: tools/install-deps.sh [build] [install] [test] [windows] [release] (build alone when none is named)
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config ccache juce-modules-source libflac-dev libvorbis-dev
@@ -19,6 +19,8 @@ test_packages=(libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libc
 # Release artefacts: the Windows installer compiler, Debian's packaging and checking tools, and the
 # manual page writer.
 release_packages=(nsis dpkg-dev lintian help2man binutils gzip python3 pandoc weasyprint)
+# A user's install from source: the manual (pandoc with WeasyPrint) and the renderer's manual page.
+install_packages=(help2man binutils gzip python3 pandoc weasyprint)
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev googletest
                   wine wine64 xvfb xauth)
 
@@ -26,10 +28,11 @@ packages=("${build_packages[@]}")
 for kind in "${@:-build}"; do
     case "$kind" in
         build) ;;
+        install) packages+=("${install_packages[@]}") ;;
         test) packages+=("${test_packages[@]}") ;;
         windows) packages+=("${windows_packages[@]}") ;;
         release) packages+=("${release_packages[@]}") ;;
-        *) echo "usage: $0 [build] [test] [windows] [release]" >&2; exit 2 ;;
+        *) echo "usage: $0 [build] [install] [test] [windows] [release]" >&2; exit 2 ;;
     esac
 done
 

@@ -9,6 +9,7 @@ if(NOT PULVEX_LV2_BUNDLE OR NOT EXISTS "${PULVEX_LV2_BUNDLE}")
 endif()
 file(COPY "${PULVEX_LV2_BUNDLE}" DESTINATION "${stage}")
 get_filename_component(lv2_name "${PULVEX_LV2_BUNDLE}" NAME)
+file(COPY ${manual_html_files} DESTINATION "${stage}/${lv2_name}/${lv2_manual_folder}")
 
 find_program(PULVEX_STRIP strip)
 find_program(PULVEX_HELP2MAN help2man)
