@@ -11,11 +11,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/clang-version.sh"
 # measure of the LV2 hosting, and a kit of hydrogen-drumkits the recorded drums it measures them on.
 # The LV2 validator (lv2-dev with sordi's sord_validate), lilv's lv2info, jalv on a JACK server,
 # Ardour and Audacity are the real hosts and tools the tests use; pandoc with WeasyPrint builds the
-# manual (no TeX needed), and poppler's pdftoppm draws a page of it; xwininfo (x11-utils) tells the
-# tests when a host's window is there.
+# manual (no TeX needed), and poppler's pdftoppm draws a page of it; xwininfo and xprop (x11-utils)
+# tell the tests when a host's window is there, openbox is the desktop's window manager and xdotool
+# the user's pointer and keys there. libqt5x11extras5 (a Recommends of suil, which
+# --no-install-recommends leaves out) lets jalv.qt5 show the plug-in's own window.
 test_packages=(libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libclang-rt-$PULVEX_CLANG_VERSION-dev" xvfb xauth
                calf-plugins mda-lv2 swh-lv2 lv2-examples lv2-dev sordi lilv-utils jalv jackd2 ardour audacity
-               pandoc weasyprint poppler-utils hydrogen-drumkits x11-utils)
+               pandoc weasyprint poppler-utils hydrogen-drumkits x11-utils openbox xdotool libqt5x11extras5)
 # Release artefacts: the Windows installer compiler, Debian's packaging and checking tools, and the
 # manual page writer.
 release_packages=(nsis dpkg-dev lintian help2man binutils gzip python3 pandoc weasyprint)

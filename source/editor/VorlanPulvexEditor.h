@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ManualButton.h"
+#include "editor/WindowKeyboardFocus.h"
 #include "editor/ParameterSlider.h"
 #include "editor/ParameterToggle.h"
 #include "editor/PresetBar.h"
@@ -92,6 +93,7 @@ private:
     PresetBar presetBar;
     ManualButton manualButton;
     VorlanTooltips tooltips; // after every component it registers, so that it goes first
+    WindowKeyboardFocus keyboardFocus { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VorlanPulvexEditor)
 };

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Typing and keys in a real host's own window, as a user meets them: the host runs on a desktop of
+its own (Xvfb with the openbox window manager, a JACK server with the dummy driver), and the window is
+driven with xdotool at positions taken from the window's own layout (pulvex_window_layout).
+
+In one instance of the host, its window just opened:
+  1. a drag of the Attack knob, then Ctrl+Z; then F1, which asks the system to open the manual;
+  2. a click on the history (no control there), then a click on the Speed box, "81" and Return;
+  3. a click on the help text, then a click on the Sustain box, "25" and Return;
+  4. a click on the level meter, the preset name, "Save as...", the dialog's field, Ctrl+A, a new
+     name and Return.
+The preset saved under the typed name must hold Speed 81 %, Sustain 25 % and Attack 0 % (the drag
+undone), and the system must have been asked to open the manual.
+
+Usage: keys-in-host.py HOST BUNDLE URI LAYOUT_TOOL
+  HOST: jalv.gtk3 or jalv.qt5 (the LV2 bundle, loaded by URI)
+Exit status 77 when a program the test needs is missing.
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+TIMEOUT = 60.0  # seconds to wait for any one thing; a slow machine waits longer, it does not fail
+
+
+def fail(message):
+    print(f"FAILED: {message}")
+    sys.exit(1)
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = probe()
+        if result:
+            return result
+        time.sleep(0.1)
+    fail(f"{what}: not within {timeout:.0f} s")
+
+
+class Desktop:
+    """Xvfb with openbox and a JACK server of this test's own."""
+
+    def __init__(self, work):
+        self.processes = []
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+                                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes.append(xvfb)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            fail("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=f":{number}", HOME=str(work / "home"))
+        self.env.pop("XAUTHORITY", None)
+        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for("openbox managing the screen",
+                 lambda: "_NET_SUPPORTING_WM_CHECK" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+        server = f"pulvex-keys-{os.getpid()}"
+        self.env.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
+        self.processes.append(subprocess.Popen(["jackd", "-r", "-n", server, "-d", "dummy", "-r", "48000", "-p", "512"],
+                                               env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        if subprocess.run(["jack_wait", "--wait", "--server", server, "--timeout", "30"], env=self.env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            fail("the JACK server did not start")
+
+    def run(self, command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *map(str, arguments)], env=self.env, check=True)
+
+    def close(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+TREE_LINE = re.compile(r"^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)$")
+
+
+def plugin_window(desktop):
+    """The plug-in's own window (a framework window inside the host's): its screen origin and size."""
+    for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
+        match = TREE_LINE.match(line)
+        if not match or int(match[2]) < 800 or int(match[3]) < 480:
+            continue
+        properties = desktop.run(["xprop", "-id", match[1], "WM_CLASS", "_NET_WM_WINDOW_TYPE", "WM_NAME"])
+        if "WM_CLASS:  not found" in properties and "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE" in properties:
+            return int(match[4]), int(match[5]), int(match[2]), int(match[3])
+    return None
+
+
+def menu_window(desktop):
+    """A framework window smaller than the plug-in's (the preset menu), when one is showing."""
+    for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
+        match = TREE_LINE.match(line)
+        if not match or int(match[2]) >= 800 or int(match[2]) < 50 or int(match[3]) < 50:
+            continue
+        properties = desktop.run(["xprop", "-id", match[1], "WM_CLASS", "_NET_WM_WINDOW_TYPE"])
+        state = desktop.run(["xwininfo", "-id", match[1]])
+        if "WM_CLASS:  not found" in properties and "_NET_WM_WINDOW_TYPE" in properties and "IsViewable" in state:
+            return match[1]
+    return None
+
+
+def saved_value(preset, parameter):
+    found = re.search(rf'<PARAM id="{parameter}" value="([^"]*)"', preset.read_bytes().decode("latin-1"))
+    return float(found[1]) if found else None
+
+
+def main():
+    if len(sys.argv) != 5:
+        print(__doc__)
+        return 2
+    host, bundle, uri, layout_tool = sys.argv[1:]
+    for program in (host, "Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "jackd", "jack_wait"):
+        if shutil.which(program) is None:
+            print(f"{program} is missing (tools/install-deps.sh test installs it)")
+            return 77
+
+    work = Path(tempfile.mkdtemp(prefix="pulvex-keys-"))
+    desktop = None
+    host_process = None
+    try:
+        (work / "home").mkdir()
+        (work / "lv2").mkdir()
+        (work / "lv2" / Path(bundle).name).symlink_to(Path(bundle).resolve())
+        # The system's opener, as the manual key reaches it: it notes what it was asked to open.
+        opened = work / "opened.txt"
+        (work / "bin").mkdir()
+        opener = work / "bin" / "xdg-open"
+        opener.write_text(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{opened}"\n')
+        opener.chmod(0o755)
+
+        desktop = Desktop(work)
+        env = dict(desktop.env, LV2_PATH=str(work / "lv2"), PATH=f"{work / 'bin'}:{os.environ['PATH']}")
+        log = open(work / "host.log", "w")
+        host_process = subprocess.Popen([host, "-n", "pulvex", uri], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=log, stderr=subprocess.STDOUT)
+        x, y, width, height = wait_for(f"{host} showing the plug-in's window", lambda: plugin_window(desktop))
+        layout = json.loads(subprocess.run([layout_tool, f"{width}x{height}"], env=desktop.env, capture_output=True,
+                                           text=True, check=True).stdout)
+        print(f"{host}: the plug-in's window is {width} x {height} at {x}, {y}")
+
+        def at(part):
+            return x + layout[part][0], y + layout[part][1]
+
+        def click(part):
+            desktop.xdotool("mousemove", *at(part), "click", "1")
+            time.sleep(0.5)  # the host and the window take the click (and the window manager its focus dance)
+
+        def type_text(text):
+            desktop.xdotool("type", "--delay", "80", text)
+            time.sleep(0.3)
+
+        def key(name):
+            desktop.xdotool("key", name)
+            time.sleep(0.5)
+
+        knob_x, knob_y = at("attackKnob")
+        desktop.xdotool("mousemove", knob_x, knob_y, "mousedown", "1")
+        for step in range(1, 7):
+            desktop.xdotool("mousemove", knob_x, knob_y - 12 * step)
+            time.sleep(0.05)
+        desktop.xdotool("mouseup", "1")
+        time.sleep(0.5)
+        key("ctrl+z")
+        key("F1")
+
+        click("history")
+        click("speedBox")
+        type_text("81")
+        key("Return")
+
+        click("help")
+        click("sustainBox")
+        type_text("25")
+        key("Return")
+
+        click("ladderMeter")
+        click("presetName")
+        wait_for("the preset menu opening", lambda: menu_window(desktop))
+        click("saveAsItem")
+        click("dialogField")
+        key("ctrl+a")
+        type_text("Typed Name")
+        key("Return")
+
+        folder = work / "home" / ".vst3" / "presets" / "VorlanLabs" / "VorlanLabs Pulvex"
+        presets = wait_for("a preset saved from the dialog", lambda: sorted(folder.glob("*.vstpreset")) if folder.exists() else None)
+        preset = presets[0]
+        wait_for("the preset written whole", lambda: saved_value(preset, "speed") is not None)
+        failures = []
+        for parameter, expected, what in (("speed", 81.0, "the value typed into the Speed box after a click on the history"),
+                                          ("sustain", 25.0, "the value typed into the Sustain box after a click on the help text"),
+                                          ("attack", 0.0, "Attack after a drag and Ctrl+Z")):
+            value = saved_value(preset, parameter)
+            status = "ok" if value == expected else "FAILED"
+            print(f"{status}: {what}: {value} (expected {expected})")
+            if value != expected:
+                failures.append(what)
+        named = preset.name == "Typed Name.vstpreset"
+        print(f"{'ok' if named else 'FAILED'}: the name typed into Save as... after a click on the meter: {preset.name}")
+        if not named:
+            failures.append("the typed name")
+        manual = wait_for("F1 after the drag asking the system to open the manual",
+                          lambda: opened.exists() and opened.read_text().strip())
+        print(f"ok: F1 after the drag opened {manual}")
+        if failures:
+            log.flush()
+            print((work / "host.log").read_text()[-2000:])
+            return 1
+        print(f"{host}: every check passed")
+        return 0
+    finally:
+        if host_process is not None:
+            host_process.terminate()
+            try:
+                host_process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                host_process.kill()
+        if desktop is not None:
+            desktop.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
