@@ -3,7 +3,7 @@
 // menu's "Save as..." item is where it opens under the preset's name; the dialog's name field is
 // where the "Save as..." dialog puts it.
 //
-// Usage: pulvex_window_layout WIDTHxHEIGHT
+// Usage: pulvex_window_layout WIDTHxHEIGHT   (on a display with a window manager, as the window is shown)
 
 #include "editor/VorlanPulvexEditor.h"
 #include "processor/VorlanPulvexProcessor.h"
@@ -58,7 +58,6 @@ int main(int argc, char** argv)
     // On the desktop, as in a host, so that the menu finds the screen it opens on.
     editor.addToDesktop(0);
     editor.setVisible(true);
-    const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays()).refresh();
 
     juce::StringArray parts;
     const auto add = [&](const char* name, const juce::Component* part) {
