@@ -10,7 +10,8 @@ In one instance of the host, its window just opened:
   4. a click on the level meter, the preset name, "Save as...", the dialog's field, Ctrl+A, a new
      name and Return.
 The preset saved under the typed name must hold Speed 81 %, Sustain 25 % and Attack 0 % (the drag
-undone), and the system must have been asked to open the manual.
+undone), and the system must have been asked to open the manual: the bundle's own copy when it carries one,
+else the manual on the web.
 
 Usage: keys-in-host.py HOST BUNDLE URI LAYOUT_TOOL
   HOST: jalv.gtk3 or jalv.qt5 (the LV2 bundle, loaded by URI)
@@ -90,6 +91,33 @@ class Desktop:
 TREE_LINE = re.compile(r"^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)$")
 
 
+def cpu_ticks(pids):
+    total = 0
+    for pid in pids:
+        try:
+            fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])  # utime and stime
+        except (OSError, IndexError, ValueError):
+            pass
+    return total
+
+
+def settle(pids, at_least=0.3):
+    """Waits until the host, the window manager and the X server have handled what was sent: at least
+    a moment, then until together they use under a quarter of a core over a fifth of a second (the
+    window repaints its meters all the time, at a few per cent of a core). A busy machine makes this
+    wait longer rather than let the next action overtake the last."""
+    time.sleep(at_least)
+    per_second = os.sysconf("SC_CLK_TCK")
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        before = cpu_ticks(pids)
+        time.sleep(0.2)
+        if (cpu_ticks(pids) - before) / per_second < 0.05:
+            return
+    fail("the host did not settle after an action")
+
+
 def plugin_window(desktop):
     """The plug-in's own window (a framework window inside the host's): its screen origin and size."""
     for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
@@ -157,25 +185,27 @@ def main():
         def at(part):
             return x + layout[part][0], y + layout[part][1]
 
+        busy = [host_process.pid, *(process.pid for process in desktop.processes[:2])]
+
         def click(part):
             desktop.xdotool("mousemove", *at(part), "click", "1")
-            time.sleep(0.5)  # the host and the window take the click (and the window manager its focus dance)
+            settle(busy)
 
         def type_text(text):
             desktop.xdotool("type", "--delay", "80", text)
-            time.sleep(0.3)
+            settle(busy)
 
         def key(name):
             desktop.xdotool("key", name)
-            time.sleep(0.5)
+            settle(busy)
 
         knob_x, knob_y = at("attackKnob")
         desktop.xdotool("mousemove", knob_x, knob_y, "mousedown", "1")
         for step in range(1, 7):
             desktop.xdotool("mousemove", knob_x, knob_y - 12 * step)
-            time.sleep(0.05)
+            settle(busy, at_least=0.05)
         desktop.xdotool("mouseup", "1")
-        time.sleep(0.5)
+        settle(busy)
         key("ctrl+z")
         key("F1")
 
@@ -217,7 +247,15 @@ def main():
             failures.append("the typed name")
         manual = wait_for("F1 after the drag asking the system to open the manual",
                           lambda: opened.exists() and opened.read_text().strip())
-        print(f"ok: F1 after the drag opened {manual}")
+        # The bundle's own copy in the tip language (English by default), or the web when it has none.
+        own_copy = Path(bundle) / "Manual" / "pulvex-manual-en.html"
+        wanted = str(work / "lv2" / Path(bundle).name / "Manual" / own_copy.name) if own_copy.exists() \
+            else "https://vorlanlabs.com/pulvex/manual"
+        if manual != wanted:
+            print(f"FAILED: F1 after the drag opened {manual}, not {wanted}")
+            failures.append("the manual F1 opens")
+        else:
+            print(f"ok: F1 after the drag opened {manual}")
         if failures:
             log.flush()
             print((work / "host.log").read_text()[-2000:])
