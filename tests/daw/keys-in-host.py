@@ -13,8 +13,10 @@ The preset saved under the typed name must hold Speed 81 %, Sustain 25 % and Att
 undone), and the system must have been asked to open the manual: the bundle's own copy when it carries one,
 else the manual on the web.
 
-Usage: keys-in-host.py HOST BUNDLE URI LAYOUT_TOOL
-  HOST: jalv.gtk3 or jalv.qt5 (the LV2 bundle, loaded by URI)
+Usage: keys-in-host.py HOST BUNDLE LAYOUT_TOOL [URI | HOST_WINDOW]
+  HOST: jalv.gtk3 or jalv.qt5, with the LV2 bundle and its URI; host-window, with the VST3 bundle in
+        the tests' own host window (pulvex_host_window); wine, with the Windows VST3 bundle in the
+        Windows build of that window (pulvex_host_window.exe), under Wine
 Exit status 77 when a program the test needs is missing.
 """
 
@@ -130,6 +132,15 @@ def plugin_window(desktop):
     return None
 
 
+def window_named(desktop, name):
+    """A top-level window by its title (under Wine, the plug-in's window is drawn in its host's)."""
+    for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
+        match = TREE_LINE.match(line)
+        if match and f'"{name}"' in line and int(match[2]) >= 800:
+            return int(match[4]), int(match[5]), int(match[2]), int(match[3])
+    return None
+
+
 def menu_window(desktop):
     """A framework window smaller than the plug-in's (the preset menu), when one is showing."""
     for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
@@ -149,11 +160,13 @@ def saved_value(preset, parameter):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 5 or sys.argv[1] not in ("jalv.gtk3", "jalv.qt5", "host-window", "wine"):
         print(__doc__)
         return 2
-    host, bundle, uri, layout_tool = sys.argv[1:]
-    for program in (host, "Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "jackd", "jack_wait"):
+    host, bundle, layout_tool, last = sys.argv[1:]
+    programs = ["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "jackd", "jack_wait"]
+    programs += ["wine", "wineserver", "winepath"] if host == "wine" else [host] if host.startswith("jalv") else []
+    for program in programs:
         if shutil.which(program) is None:
             print(f"{program} is missing (tools/install-deps.sh test installs it)")
             return 77
@@ -165,6 +178,7 @@ def main():
         (work / "home").mkdir()
         (work / "lv2").mkdir()
         (work / "lv2" / Path(bundle).name).symlink_to(Path(bundle).resolve())
+        loaded_bundle = work / "lv2" / Path(bundle).name if host.startswith("jalv") else Path(bundle)
         # The system's opener, as the manual key reaches it: it notes what it was asked to open.
         opened = work / "opened.txt"
         (work / "bin").mkdir()
@@ -175,9 +189,20 @@ def main():
         desktop = Desktop(work)
         env = dict(desktop.env, LV2_PATH=str(work / "lv2"), PATH=f"{work / 'bin'}:{os.environ['PATH']}")
         log = open(work / "host.log", "w")
-        host_process = subprocess.Popen([host, "-n", "pulvex", uri], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=log, stderr=subprocess.STDOUT)
-        x, y, width, height = wait_for(f"{host} showing the plug-in's window", lambda: plugin_window(desktop))
+        if host.startswith("jalv"):
+            command = [host, "-n", "pulvex", last]
+        elif host == "host-window":
+            command = [last, bundle]
+        else:
+            env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEPREFIX=str(work / "home" / ".wine"))
+            subprocess.run(["wine", "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            subprocess.run(["wineserver", "-w"], env=env)
+            windows_path = lambda path: subprocess.run(["winepath", "-w", path], env=env, capture_output=True,
+                                                       text=True).stdout.strip()
+            command = ["wine", last, windows_path(bundle)]
+        host_process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        find_window = (lambda: window_named(desktop, "Pulvex host")) if host == "wine" else lambda: plugin_window(desktop)
+        x, y, width, height = wait_for(f"{host} showing the plug-in's window", find_window)
         layout = json.loads(subprocess.run([layout_tool, f"{width}x{height}"], env=desktop.env, capture_output=True,
                                            text=True, check=True).stdout)
         print(f"{host}: the plug-in's window is {width} x {height} at {x}, {y}")
@@ -228,8 +253,16 @@ def main():
         type_text("Typed Name")
         key("Return")
 
-        folder = work / "home" / ".vst3" / "presets" / "VorlanLabs" / "VorlanLabs Pulvex"
-        presets = wait_for("a preset saved from the dialog", lambda: sorted(folder.glob("*.vstpreset")) if folder.exists() else None)
+        # The user's preset folder: ~/.vst3/presets on Linux, Documents\VST3 Presets under Wine.
+        home = work / "home"
+        folders = [home / ".vst3" / "presets", home / "Documents" / "VST3 Presets",
+                   *(home / ".wine" / "drive_c" / "users").glob("*/Documents/VST3 Presets")]
+
+        def saved_presets():
+            found = [preset for folder in folders for preset in (folder / "VorlanLabs" / "VorlanLabs Pulvex").glob("*.vstpreset")]
+            return sorted(found) if found else None
+
+        presets = wait_for("a preset saved from the dialog", saved_presets)
         preset = presets[0]
         wait_for("the preset written whole", lambda: saved_value(preset, "speed") is not None)
         failures = []
@@ -248,9 +281,9 @@ def main():
         manual = wait_for("F1 after the drag asking the system to open the manual",
                           lambda: opened.exists() and opened.read_text().strip())
         # The bundle's own copy in the tip language (English by default), or the web when it has none.
-        own_copy = Path(bundle) / "Manual" / "pulvex-manual-en.html"
-        wanted = str(work / "lv2" / Path(bundle).name / "Manual" / own_copy.name) if own_copy.exists() \
-            else "https://vorlanlabs.com/pulvex/manual"
+        manual_folder = "Contents/Resources/Manual" if bundle.endswith(".vst3") else "Manual"
+        own_copy = loaded_bundle / manual_folder / "pulvex-manual-en.html"
+        wanted = str(own_copy) if own_copy.exists() else "https://vorlanlabs.com/pulvex/manual"
         if manual != wanted:
             print(f"FAILED: F1 after the drag opened {manual}, not {wanted}")
             failures.append("the manual F1 opens")
@@ -263,6 +296,8 @@ def main():
         print(f"{host}: every check passed")
         return 0
     finally:
+        if host == "wine":
+            subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=str(work / "home" / ".wine")))
         if host_process is not None:
             host_process.terminate()
             try:
