@@ -128,7 +128,7 @@ def plugin_window(desktop):
             continue
         properties = desktop.run(["xprop", "-id", match[1], "WM_CLASS", "_NET_WM_WINDOW_TYPE", "WM_NAME"])
         if "WM_CLASS:  not found" in properties and "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE" in properties:
-            return int(match[4]), int(match[5]), int(match[2]), int(match[3])
+            return match[1]
     return None
 
 
@@ -137,8 +137,28 @@ def window_named(desktop, name):
     for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
         match = TREE_LINE.match(line)
         if match and f'"{name}"' in line and int(match[2]) >= 800:
-            return int(match[4]), int(match[5]), int(match[2]), int(match[3])
+            return match[1]
     return None
+
+
+def placed(desktop, window):
+    """A window's place on the screen and its size, once it shows and stays put (a host and the window
+    manager may still move it just after it appears)."""
+    def geometry():
+        info = desktop.run(["xwininfo", "-id", window])
+        if "IsViewable" not in info:
+            return None
+        values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info, re.MULTILINE))
+        return tuple(int(values[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    last = None
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        now = geometry()
+        if now is not None and now == last:
+            return now
+        last = now
+        time.sleep(0.5)
+    fail(f"the window {window} did not settle on the screen")
 
 
 def menu_window(desktop):
@@ -202,13 +222,16 @@ def main():
             command = ["wine", last, windows_path(bundle)]
         host_process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         find_window = (lambda: window_named(desktop, "Pulvex host")) if host == "wine" else lambda: plugin_window(desktop)
-        x, y, width, height = wait_for(f"{host} showing the plug-in's window", find_window)
+        window = wait_for(f"{host} showing the plug-in's window", find_window)
+        x, y, width, height = placed(desktop, window)
         layout = json.loads(subprocess.run([layout_tool, f"{width}x{height}"], env=desktop.env, capture_output=True,
                                            text=True, check=True).stdout)
         print(f"{host}: the plug-in's window is {width} x {height} at {x}, {y}")
 
         def at(part):
-            return x + layout[part][0], y + layout[part][1]
+            # Where the window is now, in case the host or the window manager moved it.
+            left, top, _, _ = placed(desktop, window)
+            return left + layout[part][0], top + layout[part][1]
 
         busy = [host_process.pid, *(process.pid for process in desktop.processes[:2])]
 
