@@ -14,7 +14,8 @@ set(PULVEX_RENDERER \"$<TARGET_FILE:pulvex-render>\")
 ")
 if(TARGET Pulvex_LV2)
     string(APPEND pulvex_release_inputs
-           "set(PULVEX_LV2_BUNDLE \"$<GENEX_EVAL:$<TARGET_PROPERTY:Pulvex_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\")\n")
+           "set(PULVEX_LV2_BUNDLE \"$<GENEX_EVAL:$<TARGET_PROPERTY:Pulvex_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\")\n"
+           "set(PULVEX_LV2_URI \"${PULVEX_LV2_URI}\")\n")
 endif()
 if(PULVEX_VST3_PRESETS)
     string(APPEND pulvex_release_inputs "set(PULVEX_VST3_PRESETS \"${PULVEX_VST3_PRESETS}\")\n")

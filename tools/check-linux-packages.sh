@@ -77,6 +77,10 @@ check "its plug-ins and renderer work in the host-level tests" \
         "$(dirname "$0")/run-selected-tests.sh" 'Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*' \
         "$build/tests/host/pulvex_host_tests" --gtest_brief=1
 
+check "its LV2 takes typing and keys in jalv, and F1 opens the manual inside it" \
+    python3 "$(dirname "$0")/../tests/daw/keys-in-host.py" jalv.gtk3 "$work/root/${lv2#./}" \
+        "$build/tools/window-layout/pulvex_window_layout" "$(release_input "$build" PULVEX_LV2_URI)"
+
 echo "== the tarball"
 mkdir -p "$work/tarball"
 tar -xzf "$tarball" -C "$work/tarball"

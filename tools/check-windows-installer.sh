@@ -14,8 +14,9 @@
 #   - the uninstaller runs silently and leaves neither its files (the factory presets included), its
 #     PATH entry nor its registry key, while a preset the user saved beside them and another plug-in
 #     in the VST3 folder stay.
-# Usage: tools/check-windows-installer.sh ARTEFACTS_DIR WINDOWS_BUILD_DIR
+# Usage: PULVEX_WINDOW_LAYOUT=TOOL tools/check-windows-installer.sh ARTEFACTS_DIR WINDOWS_BUILD_DIR
 #   WINDOWS_BUILD_DIR: the cross build with tests, whose host-level test program loads the bundle
+#   and whose host window shows it; TOOL: pulvex_window_layout of a Linux build
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/check-helpers.sh"
 release_check_arguments "$@"
@@ -111,6 +112,17 @@ check "the installed bundle and renderer work in the host-level tests" \
         PULVEX_VST3_PRESETS="$presets_windows" \
         "$(dirname "$0")/run-selected-tests.sh" 'Formats/HostedPluginTest.*:Vst3Factory.*:RendererAndHost.*' \
         wine "$build/tests/host/pulvex_host_tests.exe" --gtest_brief=1
+
+# The installed bundle in a host window of the tests' own, driven as a user would on a desktop with a
+# window manager: typing after clicks on empty spots, Ctrl+Z and F1 after a drag (F1 opening the
+# manual the bundle carries). It needs the window layout tool of a Linux build.
+if [ -n "${PULVEX_WINDOW_LAYOUT:-}" ]; then
+    check "the installed bundle takes typing and keys in a host window" \
+        python3 "$(dirname "$0")/../tests/daw/keys-in-host.py" wine "$bundle" "$PULVEX_WINDOW_LAYOUT" \
+            "$build/tests/host/pulvex_host_window.exe"
+else
+    check "PULVEX_WINDOW_LAYOUT names the window layout tool of a Linux build" false
+fi
 
 echo "== install again over it"
 stale="$bundle/Contents/Resources/left-by-an-older-version.txt"

@@ -95,7 +95,8 @@ check_release_packages() {
     "$root/tools/make-release.sh" --linux-build "$builds/test" --windows-build "$builds/windows/project" \
                                   --out "$artefacts" &&
         "$root/tools/check-linux-packages.sh" "$artefacts" "$builds/test" &&
-        "$root/tools/check-windows-installer.sh" "$artefacts" "$builds/windows/project"
+        PULVEX_WINDOW_LAYOUT="$builds/test/tools/window-layout/pulvex_window_layout" \
+            "$root/tools/check-windows-installer.sh" "$artefacts" "$builds/windows/project"
 }
 mkdir -p "$builds"
 rm -f "$windows_result" "$packages_result"

@@ -28,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 from pathlib import Path
 
 TIMEOUT = 60.0  # seconds to wait for any one thing; a slow machine waits longer, it does not fail
@@ -216,10 +217,15 @@ def main():
         else:
             env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEPREFIX=str(work / "home" / ".wine"))
             subprocess.run(["wine", "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            # Local pages open in a browser, as on a Windows machine: in Wine's own, which hands them
+            # to the system's opener (without the browser engine this test leaves out, a new prefix
+            # does not tie .html files to it).
+            subprocess.run(["wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "htmlfile", "/f"], env=env,
+                           stdin=subprocess.DEVNULL, stdout=log, stderr=log)
             subprocess.run(["wineserver", "-w"], env=env)
             windows_path = lambda path: subprocess.run(["winepath", "-w", path], env=env, capture_output=True,
                                                        text=True).stdout.strip()
-            command = ["wine", last, windows_path(bundle)]
+            command = ["wine", last, windows_path(str(Path(bundle).resolve()))]
         host_process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         find_window = (lambda: window_named(desktop, "Pulvex host")) if host == "wine" else lambda: plugin_window(desktop)
         window = wait_for(f"{host} showing the plug-in's window", find_window)
@@ -307,6 +313,10 @@ def main():
         manual_folder = "Contents/Resources/Manual" if bundle.endswith(".vst3") else "Manual"
         own_copy = loaded_bundle / manual_folder / "pulvex-manual-en.html"
         wanted = str(own_copy) if own_copy.exists() else "https://vorlanlabs.com/pulvex/manual"
+        # Wine hands a Windows file to the system's opener as a file address with its own drive names.
+        opened_file = urllib.parse.unquote(manual.replace("\\", "/").removeprefix("file://"))
+        if host == "wine" and own_copy.exists() and opened_file.endswith(f"{Path(bundle).name}/{manual_folder}/{own_copy.name}"):
+            wanted = manual
         if manual != wanted:
             print(f"FAILED: F1 after the drag opened {manual}, not {wanted}")
             failures.append("the manual F1 opens")
