@@ -122,19 +122,20 @@ def settle(pids, at_least=0.3):
 
 
 def plugin_window(desktop):
-    """The plug-in's own window (a framework window inside the host's): its screen origin and size."""
+    """The plug-in's own window (a framework window inside the host's), by its X window ID."""
     for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
         match = TREE_LINE.match(line)
         if not match or int(match[2]) < 800 or int(match[3]) < 480:
             continue
-        properties = desktop.run(["xprop", "-id", match[1], "WM_CLASS", "_NET_WM_WINDOW_TYPE", "WM_NAME"])
+        properties = desktop.run(["xprop", "-id", match[1], "WM_CLASS", "_NET_WM_WINDOW_TYPE"])
         if "WM_CLASS:  not found" in properties and "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE" in properties:
             return match[1]
     return None
 
 
 def window_named(desktop, name):
-    """A top-level window by its title (under Wine, the plug-in's window is drawn in its host's)."""
+    """A top-level window by its title, by its X window ID (under Wine, the plug-in's window is drawn
+    in its host's)."""
     for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
         match = TREE_LINE.match(line)
         if match and f'"{name}"' in line and int(match[2]) >= 800:
@@ -184,7 +185,7 @@ def main():
     if len(sys.argv) != 5 or sys.argv[1] not in ("jalv.gtk3", "jalv.qt5", "host-window", "wine"):
         print(__doc__)
         return 2
-    host, bundle, layout_tool, last = sys.argv[1:]
+    host, bundle, layout_tool, uri_or_host_window = sys.argv[1:]
     programs = ["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "jackd", "jack_wait"]
     programs += ["wine", "wineserver", "winepath"] if host == "wine" else [host] if host.startswith("jalv") else []
     for program in programs:
@@ -211,9 +212,9 @@ def main():
         env = dict(desktop.env, LV2_PATH=str(work / "lv2"), PATH=f"{work / 'bin'}:{os.environ['PATH']}")
         log = open(work / "host.log", "w")
         if host.startswith("jalv"):
-            command = [host, "-n", "pulvex", last]
+            command = [host, "-n", "pulvex", uri_or_host_window]
         elif host == "host-window":
-            command = [last, bundle]
+            command = [uri_or_host_window, bundle]
         else:
             env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEPREFIX=str(work / "home" / ".wine"))
             subprocess.run(["wine", "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
@@ -225,7 +226,7 @@ def main():
             subprocess.run(["wineserver", "-w"], env=env)
             windows_path = lambda path: subprocess.run(["winepath", "-w", path], env=env, capture_output=True,
                                                        text=True).stdout.strip()
-            command = ["wine", last, windows_path(str(Path(bundle).resolve()))]
+            command = ["wine", uri_or_host_window, windows_path(str(Path(bundle).resolve()))]
         host_process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         find_window = (lambda: window_named(desktop, "Pulvex host")) if host == "wine" else lambda: plugin_window(desktop)
         window = wait_for(f"{host} showing the plug-in's window", find_window)
