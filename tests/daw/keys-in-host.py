@@ -5,7 +5,7 @@ driven with xdotool at positions taken from the window's own layout (pulvex_wind
 
 In one instance of the host, its window just opened:
   1. a drag of the Attack knob, then Ctrl+Z; then F1, which asks the system to open the manual;
-  2. a click on the history (no control there), then a click on the Speed box, "81" and Return;
+  2. a click on the history (no control there) and Up, then a click on the Speed box, "81" and Return;
   3. a click on the help text, then a click on the Sustain box, "25" and Return;
   4. a click on the level meter, the preset name, "Save as...", the dialog's field, Ctrl+A, a new
      name and Return.
@@ -265,6 +265,7 @@ def main():
         key("F1")
 
         click("history")
+        key("Up")  # goes nowhere: the click gave the keyboard to no control (a focused knob would step up)
         click("speedBox")
         type_text("81")
         key("Return")
@@ -298,7 +299,7 @@ def main():
         failures = []
         for parameter, expected, what in (("speed", 81.0, "the value typed into the Speed box after a click on the history"),
                                           ("sustain", 25.0, "the value typed into the Sustain box after a click on the help text"),
-                                          ("attack", 0.0, "Attack after a drag and Ctrl+Z")):
+                                          ("attack", 0.0, "Attack after a drag and Ctrl+Z, then Up after a click on the history")):
             value = saved_value(preset, parameter)
             status = "ok" if value == expected else "FAILED"
             print(f"{status}: {what}: {value} (expected {expected})")
