@@ -18,11 +18,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/clang-version.sh"
 test_packages=(libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libclang-rt-$PULVEX_CLANG_VERSION-dev" xvfb xauth
                calf-plugins mda-lv2 swh-lv2 lv2-examples lv2-dev sordi lilv-utils jalv jackd2 ardour audacity
                pandoc weasyprint poppler-utils hydrogen-drumkits x11-utils openbox xdotool libqt5x11extras5)
-# Release artefacts: the Windows installer compiler, Debian's packaging and checking tools, and the
-# manual page writer.
-release_packages=(nsis dpkg-dev lintian help2man binutils gzip python3 pandoc weasyprint)
 # A user's install from source: the manual (pandoc with WeasyPrint) and the renderer's manual page.
 install_packages=(help2man binutils gzip python3 pandoc weasyprint)
+# Release artefacts: the Windows installer compiler and Debian's packaging and checking tools, beside
+# what an install from source packs.
+release_packages=(nsis dpkg-dev lintian "${install_packages[@]}")
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev googletest
                   wine wine64 xvfb xauth)
 

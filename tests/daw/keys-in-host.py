@@ -121,25 +121,31 @@ def settle(pids, at_least=0.3):
     fail("the host did not settle after an action")
 
 
-def plugin_window(desktop):
-    """The plug-in's own window (a framework window inside the host's), by its X window ID."""
+def windows(desktop):
+    """Every window on the screen: its ID, width and height, and its line of the window tree."""
     for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
         match = TREE_LINE.match(line)
-        if not match or int(match[2]) < 800 or int(match[3]) < 480:
+        if match:
+            yield match[1], int(match[2]), int(match[3]), line
+
+
+def plugin_window(desktop):
+    """The plug-in's own window (a framework window inside the host's), by its X window ID."""
+    for window, width, height, _ in windows(desktop):
+        if width < 800 or height < 480:
             continue
-        properties = desktop.run(["xprop", "-id", match[1], "WM_CLASS", "_NET_WM_WINDOW_TYPE"])
+        properties = desktop.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_WINDOW_TYPE"])
         if "WM_CLASS:  not found" in properties and "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE" in properties:
-            return match[1]
+            return window
     return None
 
 
 def window_named(desktop, name):
     """A top-level window by its title, by its X window ID (under Wine, the plug-in's window is drawn
     in its host's)."""
-    for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
-        match = TREE_LINE.match(line)
-        if match and f'"{name}"' in line and int(match[2]) >= 800:
-            return match[1]
+    for window, width, _, line in windows(desktop):
+        if f'"{name}"' in line and width >= 800:
+            return window
     return None
 
 
@@ -165,14 +171,13 @@ def placed(desktop, window):
 
 def menu_window(desktop):
     """A framework window smaller than the plug-in's (the preset menu), when one is showing."""
-    for line in desktop.run(["xwininfo", "-root", "-tree"]).splitlines():
-        match = TREE_LINE.match(line)
-        if not match or int(match[2]) >= 800 or int(match[2]) < 50 or int(match[3]) < 50:
+    for window, width, height, _ in windows(desktop):
+        if width >= 800 or width < 50 or height < 50:
             continue
-        properties = desktop.run(["xprop", "-id", match[1], "WM_CLASS", "_NET_WM_WINDOW_TYPE"])
-        state = desktop.run(["xwininfo", "-id", match[1]])
+        properties = desktop.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_WINDOW_TYPE"])
+        state = desktop.run(["xwininfo", "-id", window])
         if "WM_CLASS:  not found" in properties and "_NET_WM_WINDOW_TYPE" in properties and "IsViewable" in state:
-            return match[1]
+            return window
     return None
 
 
@@ -198,9 +203,12 @@ def main():
     host_process = None
     try:
         (work / "home").mkdir()
-        (work / "lv2").mkdir()
-        (work / "lv2" / Path(bundle).name).symlink_to(Path(bundle).resolve())
-        loaded_bundle = work / "lv2" / Path(bundle).name if host.startswith("jalv") else Path(bundle)
+        # jalv finds the bundle alone on its LV2 path, so that an installed copy cannot stand in.
+        loaded_bundle = Path(bundle)
+        if host.startswith("jalv"):
+            loaded_bundle = work / "lv2" / Path(bundle).name
+            loaded_bundle.parent.mkdir()
+            loaded_bundle.symlink_to(Path(bundle).resolve())
         # The system's opener, as the manual key reaches it: it notes what it was asked to open.
         opened = work / "opened.txt"
         (work / "bin").mkdir()
