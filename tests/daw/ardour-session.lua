@@ -9,8 +9,11 @@
 --           its unit).
 --           Then (LV2) a factory preset, loaded from Ardour's own list of the plug-in's presets,
 --           must set the state it holds.
+-- A third step, window, serves the tests of the plug-in's window in Ardour's own: a session with the
+-- plug-in at its defaults on a track "Shaped", saved so that Ardour opens the plug-in's window with
+-- the session, as it reopens a window that was open when a user saved.
 -- Environment: PULVEX_FORMAT (VST3 or LV2), PULVEX_PLUGIN (the name or URI Ardour knows it by),
--- PULVEX_SESSION (a folder for the session), PULVEX_STEP (build or reload).
+-- PULVEX_SESSION (a folder for the session), PULVEX_STEP (build, reload or window).
 -- Exit codes: 0 passed, 3 a check failed; anything else is Ardour's own trouble.
 
 local format = os.getenv("PULVEX_FORMAT")
@@ -142,12 +145,30 @@ local state_file = folder .. "/saved-plugin-state.txt"
 -- wired here alone: Ardour's own wiring of new tracks runs later, on a thread of its own.
 ARDOUR.config():set_processor_usage(1)
 ARDOUR.config():set_input_auto_connect(ARDOUR.AutoConnectOption.ManualConnect)
-local backend = AudioEngine:set_backend("None (Dummy)", "", "")
-check(backend ~= nil, "no Dummy backend")
-backend:set_device_name("Impulses") -- clicks: transients for the shaper, the same on every track
-backend:set_sample_rate(48000)
+local function use_dummy_backend()
+  local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+  check(backend ~= nil, "no Dummy backend")
+  backend:set_device_name("Impulses") -- clicks: transients for the shaper, the same on every track
+  backend:set_sample_rate(48000)
+end
 
-if step == "build" then
+if step == "window" then
+  -- The JACK server the window's Ardour will use, so that it finds the session's engine unchanged.
+  check(AudioEngine:set_backend("JACK", "", "") ~= nil, "no JACK backend")
+  check(create_session(folder .. "/" .. name, name, 48000) ~= nil, "could not create the session")
+  local list = Session:new_audio_track(2, 2, nil, 1, "Shaped", ARDOUR.PresentationInfo.max_order,
+                                       ARDOUR.TrackMode.Normal, true)
+  check(list:size() == 1, "could not add track Shaped")
+  local plugin_type = format == "LV2" and ARDOUR.PluginType.LV2 or ARDOUR.PluginType.VST3
+  local processor = ARDOUR.LuaAPI.new_plugin(Session, plugin_id, plugin_type, "")
+  check(not processor:isnil(), "Ardour does not find the " .. format .. " " .. plugin_id)
+  check(list:front():add_processor_by_index(processor, 0, nil, true) == 0, "could not insert the plug-in")
+  check(Session:save_state("", false, false, false, false, false) == 0, "could not save the session")
+  -- Ardour names a processor's window after its track and itself.
+  print("window: P-" .. list:front():to_stateful():id():to_s() .. "-" .. processor:to_stateful():id():to_s())
+  close_session()
+elseif step == "build" then
+  use_dummy_backend()
   local session = create_session(folder .. "/" .. name, name, 48000)
   check(session ~= nil, "could not create the session")
   local tracks = {}
@@ -188,6 +209,7 @@ if step == "build" then
   close_session()
   print("saved with attack +50 %, sustain -25 %, speed 20 %, output -3.5 dB")
 elseif step == "reload" then
+  use_dummy_backend()
   local session = load_session(folder .. "/" .. name, name)
   check(session ~= nil, "could not load the saved session")
   local shaped_track = Session:route_by_name("Shaped"):to_track()
@@ -241,7 +263,7 @@ elseif step == "reload" then
   end
   close_session()
 else
-  fail("PULVEX_STEP must be build or reload")
+  fail("PULVEX_STEP must be build, reload or window")
 end
 
 io.stdout:flush()

@@ -13,15 +13,18 @@ The preset saved under the typed name must hold Speed 81 %, Sustain 25 % and Att
 undone), and the system must have been asked to open the manual: the bundle's own copy when it carries one,
 else the manual on the web.
 
-Usage: keys-in-host.py HOST BUNDLE LAYOUT_TOOL [URI | HOST_WINDOW]
-  HOST: jalv.gtk3 or jalv.qt5, with the LV2 bundle and its URI; host-window, with the VST3 bundle in
-        the tests' own host window (pulvex_host_window); wine, with the Windows VST3 bundle in the
-        Windows build of that window (pulvex_host_window.exe), under Wine
+Usage: keys-in-host.py HOST BUNDLE LAYOUT_TOOL [URI | NAME | HOST_WINDOW]
+  HOST: jalv.gtk3 or jalv.qt5, with the LV2 bundle and its URI; ardour, with the LV2 bundle and its URI
+        or the VST3 bundle and the name Ardour lists it under, in a session that opens with the
+        plug-in's window; host-window, with the VST3 bundle in the tests' own host window
+        (pulvex_host_window); wine, with the Windows VST3 bundle in the Windows build of that
+        window (pulvex_host_window.exe), under Wine
 Exit status 77 when a program the test needs is missing.
 """
 
 import json
 import os
+import html
 import re
 import shutil
 import subprocess
@@ -54,6 +57,13 @@ class Desktop:
 
     def __init__(self, work):
         self.processes = []
+        try:
+            self.start(work)
+        except BaseException:
+            self.close()
+            raise
+
+    def start(self, work):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
                                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -70,11 +80,18 @@ class Desktop:
                  lambda: "_NET_SUPPORTING_WM_CHECK" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
         server = f"pulvex-keys-{os.getpid()}"
         self.env.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
-        self.processes.append(subprocess.Popen(["jackd", "-r", "-n", server, "-d", "dummy", "-r", "48000", "-p", "512"],
-                                               env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        if subprocess.run(["jack_wait", "--wait", "--server", server, "--timeout", "30"], env=self.env,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
-            fail("the JACK server did not start")
+        jack_log = work / "jackd.log"
+        with open(jack_log, "w") as log:
+            self.processes.append(subprocess.Popen(["jackd", "-r", "-n", server, "-d", "dummy", "-r", "48000", "-p", "512"],
+                                                   env=self.env, stdout=log, stderr=subprocess.STDOUT))
+        # Asked again and again rather than once with jack_wait's own wait, which gives up when asked
+        # before the server has made its socket.
+        def serving():
+            if self.processes[-1].poll() is not None:
+                fail(f"the JACK server stopped:\n{jack_log.read_text()}")
+            return subprocess.run(["jack_wait", "--check", "--server", server], env=self.env, capture_output=True,
+                                  text=True).stdout.strip() == "running"
+        wait_for("the JACK server starting", serving)
 
     def run(self, command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
@@ -181,18 +198,64 @@ def menu_window(desktop):
     return None
 
 
+ARDOUR_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="try-autostart-engine" value="1"/>
+  </Config>
+  <Extra>
+    <AudioMIDISetup>
+      <EngineStates>
+        <State backend="JACK" driver="" device="" input-device="" output-device="" sample-rate="48000"
+               buffer-size="512" n-periods="2" input-latency="0" output-latency="0" lm-input="" lm-output=""
+               active="1" use-buffered-io="0" midi-option="" lru="1"><MIDIDevices/></State>
+      </EngineStates>
+    </AudioMIDISetup>
+  </Extra>
+</Ardour>
+"""
+
+
+def ardour_session(desktop, work, bundle, plugin):
+    """A session of Ardour's own, made by its Lua interpreter, with the plug-in at its defaults on a
+    track, saved as with the plug-in's window open; and Ardour set up as a user leaves it after the
+    first run: the JACK server chosen, its engine started with the last session. Returns the
+    session's folder."""
+    home = work / "home"
+    fmt = "VST3" if bundle.endswith(".vst3") else "LV2"
+    here = Path(__file__).resolve().parent
+    subprocess.run([here / "install-for-ardour.sh", fmt, bundle, home], check=True)
+    sessions = work / "sessions"
+    sessions.mkdir()
+    run = subprocess.run(["ardour7-lua", here / "ardour-session.lua"], capture_output=True, text=True, timeout=180,
+                         env=dict({k: v for k, v in desktop.env.items() if k != "LV2_PATH"}, PULVEX_FORMAT=fmt, PULVEX_PLUGIN=plugin, PULVEX_SESSION=str(sessions),
+                                  PULVEX_STEP="window"))
+    window = re.search(r"^window: (P-[0-9-]+)$", run.stdout, re.MULTILINE)
+    session = sessions / "pulvex-check" / "pulvex-check.ardour"
+    if window is None or not session.exists():
+        fail(f"Ardour's interpreter made no session:\n{run.stdout[-2000:]}")
+    # The window that was open when the session was saved, as Ardour records it.
+    shown = f'<Extra><UI><Window name="{html.escape(window[1])}" visible="1" x-off="40" y-off="40" x-size="-1" y-size="-1" custom-ui="1"/></UI></Extra>'
+    session.write_text(session.read_text().replace("</Session>", f"  {shown}\n</Session>"))
+    config = home / ".config" / "ardour7"
+    config.mkdir(parents=True, exist_ok=True)
+    (config / ".a7").touch()  # the first run's questions already answered
+    (config / "config").write_text(ARDOUR_CONFIG)
+    return session.parent
+
+
 def saved_value(preset, parameter):
     found = re.search(rf'<PARAM id="{parameter}" value="([^"]*)"', preset.read_bytes().decode("latin-1"))
     return float(found[1]) if found else None
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in ("jalv.gtk3", "jalv.qt5", "host-window", "wine"):
+    if len(sys.argv) != 5 or sys.argv[1] not in ("jalv.gtk3", "jalv.qt5", "ardour", "host-window", "wine"):
         print(__doc__)
         return 2
-    host, bundle, layout_tool, uri_or_host_window = sys.argv[1:]
+    host, bundle, layout_tool, target = sys.argv[1:]
     programs = ["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "jackd", "jack_wait"]
-    programs += ["wine", "wineserver", "winepath"] if host == "wine" else [host] if host.startswith("jalv") else []
+    programs += {"wine": ["wine", "wineserver", "winepath"], "ardour": ["ardour", "ardour7-lua"]}.get(host, [host] if host.startswith("jalv") else [])
     for program in programs:
         if shutil.which(program) is None:
             print(f"{program} is missing (tools/install-deps.sh test installs it)")
@@ -220,9 +283,13 @@ def main():
         env = dict(desktop.env, LV2_PATH=str(work / "lv2"), PATH=f"{work / 'bin'}:{os.environ['PATH']}")
         log = open(work / "host.log", "w")
         if host.startswith("jalv"):
-            command = [host, "-n", "pulvex", uri_or_host_window]
+            command = [host, "-n", "pulvex", target]
+        elif host == "ardour":
+            loaded_bundle = work / "home" / (".vst3" if bundle.endswith(".vst3") else ".lv2") / Path(bundle).name
+            command = ["ardour", str(ardour_session(desktop, work, bundle, target))]
+            del env["LV2_PATH"]  # Ardour looks in the home folder, where the bundle was installed
         elif host == "host-window":
-            command = [uri_or_host_window, bundle]
+            command = [target, bundle]
         else:
             env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEPREFIX=str(work / "home" / ".wine"))
             subprocess.run(["wine", "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
@@ -234,7 +301,7 @@ def main():
             subprocess.run(["wineserver", "-w"], env=env)
             windows_path = lambda path: subprocess.run(["winepath", "-w", path], env=env, capture_output=True,
                                                        text=True).stdout.strip()
-            command = ["wine", uri_or_host_window, windows_path(str(Path(bundle).resolve()))]
+            command = ["wine", target, windows_path(str(Path(bundle).resolve()))]
         host_process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         find_window = (lambda: window_named(desktop, "Pulvex host")) if host == "wine" else lambda: plugin_window(desktop)
         window = wait_for(f"{host} showing the plug-in's window", find_window)
@@ -271,6 +338,14 @@ def main():
         settle(busy)
         key("ctrl+z")
         key("F1")
+        if host == "ardour":
+            # Keys the window does not use go on to Ardour, whose transport Space starts and stops;
+            # Ctrl+S then saves the session with where the playhead stopped.
+            key("space")
+            key("space")
+            key("ctrl+s")
+            session_view = Path(command[-1]) / "instant.xml"
+            moved = lambda: session_view.exists() and re.search(r' playhead="([1-9][0-9]*)"', session_view.read_text())
 
         click("history")
         key("Up")  # goes nowhere: the click gave the keyboard to no control (a focused knob would step up)
@@ -332,6 +407,9 @@ def main():
             failures.append("the manual F1 opens")
         else:
             print(f"ok: F1 after the drag opened {manual}")
+        if host == "ardour":
+            playhead = wait_for("Space after the drag starting Ardour's transport, and Ctrl+S saving the session", moved)
+            print(f"ok: Space after the drag started Ardour's transport (the playhead stopped at sample {playhead[1]})")
         if failures:
             log.flush()
             print((work / "host.log").read_text()[-2000:])

@@ -3,9 +3,9 @@
 # builds a session around it, checks the audio, saves, reloads and checks the settings and audio
 # again (ardour-session.lua says how).
 # Usage: run-ardour-session.sh VST3|LV2 <bundle> <name or URI that Ardour knows the plug-in by>
-# The plug-in is installed where Ardour looks for it, in a home folder of the test's own, so that
-# the user's own plug-ins, settings and caches play no part. A step that fails because Ardour itself
-# fails (a crash, a hang) is tried again up to twice, saying so; a failed check fails at once.
+# The plug-in is installed where Ardour looks for it, in a home folder of the test's own. A step that
+# fails because Ardour itself fails (a crash, a hang) is tried again up to twice, saying so; a failed
+# check fails at once.
 set -uo pipefail
 format="$1"
 bundle="$2"
@@ -23,21 +23,7 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home"
 unset LV2_PATH
 
-if [ "$format" = VST3 ]; then
-    mkdir -p "$home/.vst3"
-    cp -R -p "$bundle" "$home/.vst3/"
-    # Ardour knows VST3 plug-ins from its own scanner's cache, as after a scan in its window; it takes
-    # a cache only when it is newer than the bundle (hence the copy keeps the build's times). The
-    # scanner sits beside Ardour's libraries, which its launcher names.
-    libraries="$(sed -n 's/^export ARDOUR_DLL_PATH=//p' "$interpreter")"
-    LD_LIBRARY_PATH="$libraries" "$libraries/ardour-vst3-scanner" -q "$home/.vst3/$(basename "$bundle")" || {
-        echo "FAILED: Ardour's VST3 scanner refused the bundle"
-        exit 1
-    }
-else
-    mkdir -p "$home/.lv2"
-    cp -R "$bundle" "$home/.lv2/"
-fi
+"$here/install-for-ardour.sh" "$format" "$bundle" "$home" || exit 1
 
 run_step() {
     local step="$1" attempt status
