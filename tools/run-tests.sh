@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
 #   1. Release build: unit tests, host-level tests (the built VST3 loaded as a host loads it), the
-#      renderer's tests and the real-time safety test;
+#      renderer's tests and the real-time safety test; then the tests in real hosts (jalv, Ardour,
+#      Audacity, driven through their own windows), which mostly wait on the hosts and so run beside
+#      stages 2 and 3, their log after those stages';
 #   2. ThreadSanitizer build: the analysis feed, block processing and state tests that run threads,
 #      and windows opened and closed while audio runs;
 #   3. AddressSanitizer + UndefinedBehaviorSanitizer build (clang): the whole suite again, and each
@@ -36,6 +38,9 @@ stage_name=""
 stage_started=0
 run_started=$SECONDS
 windows_pid=""
+hosts_pid=""
+hosts_log="$builds/real-hosts-stage.log"
+hosts_result="$builds/real-hosts-stage.result"
 windows_log="$builds/windows-stage.log"
 windows_result="$builds/windows-stage.result"
 packages_log="$builds/packages-stage.log"
@@ -63,6 +68,10 @@ print_summary() {
         kill -- "-$windows_pid" 2>/dev/null || kill "$windows_pid" 2>/dev/null || true
         summary+=("$(printf '  %-58s stopped' "Windows x64 build and release packages")")
     fi
+    if [ -n "$hosts_pid" ] && kill -0 "$hosts_pid" 2>/dev/null; then
+        kill -- "-$hosts_pid" 2>/dev/null || kill "$hosts_pid" 2>/dev/null || true
+        summary+=("$(printf '  %-58s stopped' "Tests in real hosts")")
+    fi
     local total=$((SECONDS - run_started + ${PULVEX_DEPENDENCIES_SECONDS:-0}))
     echo
     echo "== Summary"
@@ -84,7 +93,7 @@ begin_stage "Release build, unit and host-level tests"
 cmake -S "$root" -B "$builds/test" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$builds/test" -j "$jobs"
 "$root/tools/check-test-timeouts.py" "$builds/test"
-ctest --test-dir "$builds/test" --output-on-failure -j "$jobs"
+ctest --test-dir "$builds/test" --output-on-failure -j "$jobs" --label-exclude real-host
 end_stage
 
 # The Windows and release package stages in the background, one after the other, in a process
@@ -99,8 +108,15 @@ check_release_packages() {
             "$root/tools/check-windows-installer.sh" "$artefacts" "$builds/windows/project"
 }
 mkdir -p "$builds"
-rm -f "$windows_result" "$packages_result"
+rm -f "$windows_result" "$packages_result" "$hosts_result"
 set -m
+(
+    started=$SECONDS
+    status=0
+    ctest --test-dir "$builds/test" --output-on-failure -j "$jobs" --label-regex real-host > "$hosts_log" 2>&1 || status=$?
+    echo "$status $((SECONDS - started))" > "$hosts_result"
+) &
+hosts_pid=$!
 (
     started=$SECONDS
     status=0
@@ -113,8 +129,8 @@ set -m
 ) &
 windows_pid=$!
 set +m
-echo "== Windows x64 build, tests under Wine, then the release packages: started beside the sanitizer stages"
-echo "   (logs: $windows_log, $packages_log)"
+echo "== Tests in real hosts, and the Windows x64 build, tests under Wine, then the release packages:"
+echo "   started beside the sanitizer stages (logs: $hosts_log, $windows_log, $packages_log)"
 
 begin_stage "ThreadSanitizer build and threaded tests"
 cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULVEX_SANITIZE=thread \
@@ -139,7 +155,9 @@ ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir "$builds/asan" --output-on-failure -j "$jobs"
 end_stage
 
-echo "== Windows x64 build and release packages: waiting for them to finish"
+echo "== Tests in real hosts, Windows x64 build and release packages: waiting for them to finish"
+wait "$hosts_pid" || true
+hosts_pid=""
 wait "$windows_pid" || true
 windows_pid=""
 # background_result NAME LOG RESULT: prints the stage's log and adds its line to the summary; fails
@@ -156,5 +174,6 @@ background_result() {
         exit "$status"
     fi
 }
+background_result "Tests in real hosts (jalv, Ardour, Audacity)" "$hosts_log" "$hosts_result"
 background_result "Windows x64 build, tests under Wine" "$windows_log" "$windows_result"
 background_result "Release packages: made, checked, installed under Wine" "$packages_log" "$packages_result"

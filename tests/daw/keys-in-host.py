@@ -34,7 +34,7 @@ import time
 import urllib.parse
 from pathlib import Path
 
-TIMEOUT = 60.0  # seconds to wait for any one thing; a slow machine waits longer, it does not fail
+TIMEOUT = 120.0  # seconds to wait for any one thing; a slow machine waits longer, it does not fail
 
 
 def fail(message):
