@@ -28,6 +28,6 @@ esac
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DPULVEX_BUILD_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --target Pulvex_VST3 Pulvex_VST3_Snapshots Pulvex_LV2 Pulvex_Presets pulvex-render \
-      pulvex_render_editor -j "$jobs"
+      pulvex_render_editor pulvex_hit_picture -j "$jobs"
 
 "$root/tools/install-from-build.sh" "$build"

@@ -3,7 +3,10 @@
 # self-contained HTML file per language (pictures embedded, readable without a network) and one PDF
 # per language (pandoc, with WeasyPrint for the pages: no TeX needed). Every picture is made here from
 # the build: the window at its default size in each language and each of its parts (the window
-# renderer), and two renderer plots of factory presets on the drum loop.
+# renderer), two renderer plots of factory presets on the drum loop, and what Attack does to one
+# kick (pulvex_hit_picture): the kick recorded in the Colombo kit of Debian's hydrogen-drumkits, or
+# where that is not installed (a user's install from source), the drum loop's synthetic kick; and the
+# signal's path, with the processor's own numbers (tools/draw-signal-flow.py).
 # Usage: tools/build-manual.sh BUILD_FOLDER OUTPUT_FOLDER
 #   BUILD_FOLDER holds the built window renderer and pulvex-render (build/test, say).
 set -euo pipefail
@@ -13,10 +16,13 @@ mkdir -p "$2"
 out="$(cd "$2" && pwd)"
 window="$build/tools/render-editor/pulvex_render_editor"
 renderer="$build/source/render/pulvex-render"
+hit_picture="$build/tools/hit-picture/pulvex_hit_picture"
+kit="${PULVEX_HYDROGEN_KIT:-/usr/share/hydrogen/data/drumkits/ColomboAcousticDrumkit}"
 for tool in pandoc weasyprint; do
     command -v "$tool" > /dev/null || { echo "$tool is missing (tools/install-deps.sh test installs it)"; exit 1; }
 done
-[ -x "$window" ] && [ -x "$renderer" ] || { echo "build the window renderer and pulvex-render in $build first"; exit 1; }
+[ -x "$window" ] && [ -x "$renderer" ] && [ -x "$hit_picture" ] ||
+    { echo "build the window renderer, pulvex_hit_picture and pulvex-render in $build first"; exit 1; }
 
 pictures="$out/pictures"
 rm -rf "$pictures"
@@ -32,7 +38,16 @@ for preset in "Loop Punch" "Tame the Loop"; do
     name="$(tr 'A-Z ' 'a-z-' <<< "$preset")"
     "$renderer" "$out/drum-loop.wav" -o "$out/rendered" --preset "$preset" --plot "$pictures/plot-$name.png" > /dev/null
 done
-rm -rf "$out/rendered" "$out/drum-loop.wav"
+hit="$kit/bassdrum-4mics-br-stereo-normal3.flac"
+if [ ! -f "$hit" ]; then
+    hit="$out/drum-loop-bar.wav"
+    python3 "$root/tools/make-drum-loop.py" "$hit" 1 > /dev/null
+fi
+for language in en es; do
+    "$hit_picture" "$hit" "$pictures/hit-attack-$language.png" --language "$language"
+    python3 "$root/tools/draw-signal-flow.py" "$root/source" "$language" "$pictures/signal-flow-$language.svg"
+done
+rm -rf "$out/rendered" "$out/drum-loop.wav" "$out/drum-loop-bar.wav"
 
 version="$("$renderer" --version | awk '{ print $NF }')"
 for language in en es; do

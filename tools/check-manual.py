@@ -38,8 +38,9 @@ def check_html(path, faults):
         text = file.read()
     links = Links()
     links.feed(text)
-    if len(links.images) < 8:
-        faults.append(f"{path}: {len(links.images)} pictures, expected the window, its five parts and two plots")
+    if len(links.images) < 10:
+        faults.append(f"{path}: {len(links.images)} pictures, expected the window, its five parts, two plots, "
+                      "the hit and the signal's path")
     for source in links.images:
         if not source.startswith("data:image/"):
             faults.append(f"{path}: a picture is not embedded: {source[:80]}")

@@ -61,7 +61,7 @@ if [ -z "$linux_build" ]; then
     linux_build="$builds/linux"
     cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
           -DPULVEX_BUILD_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF || fail "configuring the Linux build failed"
-    cmake --build "$linux_build" --target Pulvex_VST3 Pulvex_LV2 Pulvex_Presets pulvex-render pulvex_render_editor Pulvex_VST3_Snapshots \
+    cmake --build "$linux_build" --target Pulvex_VST3 Pulvex_LV2 Pulvex_Presets pulvex-render pulvex_render_editor pulvex_hit_picture Pulvex_VST3_Snapshots \
           -j "$jobs" ||
         fail "the Linux build failed"
 fi
