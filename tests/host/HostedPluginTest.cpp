@@ -141,7 +141,7 @@ TEST_P(HostedPluginTest, ReportsTheIdentity)
     EXPECT_EQ(description->numOutputChannels, 2);
     if (format == Format::vst3)
     {
-        EXPECT_EQ(description->version, "0.0.1");
+        EXPECT_EQ(description->version, PULVEX_PROJECT_VERSION);
         EXPECT_EQ(description->category, "Fx");
         EXPECT_EQ(HostedPlugin::bundle(format).getFileName(), "VorlanLabs Pulvex.vst3");
         EXPECT_TRUE(HostedPlugin::moduleBinary().existsAsFile());

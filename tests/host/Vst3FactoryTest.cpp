@@ -116,7 +116,7 @@ TEST(Vst3Factory, ClassesCarryTheirIdsCategoriesAndVersions)
         EXPECT_EQ(info.classFlags, 0u);
         EXPECT_STREQ(info.subCategories, expected[i].subCategories);
         EXPECT_STREQ(info.vendor, "VorlanLabs");
-        EXPECT_STREQ(info.version, "0.0.1");
+        EXPECT_STREQ(info.version, PULVEX_PROJECT_VERSION);
         EXPECT_STREQ(info.sdkVersion, kVstVersionString);
     }
 
