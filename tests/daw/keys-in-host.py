@@ -4,7 +4,9 @@ its own (Xvfb with the openbox window manager, a JACK server with the dummy driv
 driven with xdotool at positions taken from the window's own layout (pulvex_window_layout).
 
 In one instance of the host, its window just opened:
-  1. a drag of the Attack knob, then Ctrl+Z; then F1, which asks the system to open the manual;
+  1. a drag of the Attack knob, then Ctrl+Z; then F1, which asks the system to open the manual; in
+     Ardour, then Space twice and Ctrl+S, which the window does not use: they must reach Ardour, which
+     starts and stops its transport and saves the session with the playhead moved;
   2. a click on the history (no control there) and Up, then a click on the Speed box, "81" and Return;
   3. a click on the help text, then a click on the Sustain box, "25" and Return;
   4. a click on the level meter, the preset name, "Save as...", the dialog's field, Ctrl+A, a new
@@ -22,9 +24,9 @@ Usage: keys-in-host.py HOST BUNDLE LAYOUT_TOOL [URI | NAME | HOST_WINDOW]
 Exit status 77 when a program the test needs is missing.
 """
 
+import html
 import json
 import os
-import html
 import re
 import shutil
 import subprocess
@@ -227,9 +229,10 @@ def ardour_session(desktop, work, bundle, plugin):
     subprocess.run([here / "install-for-ardour.sh", fmt, bundle, home], check=True)
     sessions = work / "sessions"
     sessions.mkdir()
+    env = {name: value for name, value in desktop.env.items() if name != "LV2_PATH"}
+    env.update(PULVEX_FORMAT=fmt, PULVEX_PLUGIN=plugin, PULVEX_SESSION=str(sessions), PULVEX_STEP="window")
     run = subprocess.run(["ardour7-lua", here / "ardour-session.lua"], capture_output=True, text=True, timeout=180,
-                         env=dict({k: v for k, v in desktop.env.items() if k != "LV2_PATH"}, PULVEX_FORMAT=fmt, PULVEX_PLUGIN=plugin, PULVEX_SESSION=str(sessions),
-                                  PULVEX_STEP="window"))
+                         env=env)
     window = re.search(r"^window: (P-[0-9-]+)$", run.stdout, re.MULTILINE)
     session = sessions / "pulvex-check" / "pulvex-check.ardour"
     if window is None or not session.exists():
@@ -286,7 +289,8 @@ def main():
             command = [host, "-n", "pulvex", target]
         elif host == "ardour":
             loaded_bundle = work / "home" / (".vst3" if bundle.endswith(".vst3") else ".lv2") / Path(bundle).name
-            command = ["ardour", str(ardour_session(desktop, work, bundle, target))]
+            session_folder = ardour_session(desktop, work, bundle, target)
+            command = ["ardour", str(session_folder)]
             del env["LV2_PATH"]  # Ardour looks in the home folder, where the bundle was installed
         elif host == "host-window":
             command = [target, bundle]
@@ -344,7 +348,7 @@ def main():
             key("space")
             key("space")
             key("ctrl+s")
-            session_view = Path(command[-1]) / "instant.xml"
+            session_view = session_folder / "instant.xml"
             moved = lambda: session_view.exists() and re.search(r' playhead="([1-9][0-9]*)"', session_view.read_text())
 
         click("history")
