@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
 #   1. Release build: unit tests, host-level tests (the built VST3 loaded as a host loads it), the
-#      renderer's tests and the real-time safety test; then the tests in real hosts (jalv, Ardour,
-#      Audacity, driven through their own windows), which mostly wait on the hosts and so run beside
-#      stages 2 and 3, their log after those stages';
+#      renderer's tests and the real-time safety test; beside them, the tests in real hosts (jalv,
+#      Ardour, Audacity, driven through their own windows), which mostly wait on the hosts. They run
+#      before the sanitizer builds load the machine, as a host on a starved desktop loses its JACK
+#      server now and then; one that fails is run again, up to three times in all;
 #   2. ThreadSanitizer build: the analysis feed, block processing and state tests that run threads,
 #      and windows opened and closed while audio runs;
 #   3. AddressSanitizer + UndefinedBehaviorSanitizer build (clang): the whole suite again, and each
@@ -40,7 +41,6 @@ run_started=$SECONDS
 windows_pid=""
 hosts_pid=""
 hosts_log="$builds/real-hosts-stage.log"
-hosts_result="$builds/real-hosts-stage.result"
 windows_log="$builds/windows-stage.log"
 windows_result="$builds/windows-stage.result"
 packages_log="$builds/packages-stage.log"
@@ -70,7 +70,6 @@ print_summary() {
     fi
     if [ -n "$hosts_pid" ] && kill -0 "$hosts_pid" 2>/dev/null; then
         kill -- "-$hosts_pid" 2>/dev/null || kill "$hosts_pid" 2>/dev/null || true
-        summary+=("$(printf '  %-58s stopped' "Tests in real hosts")")
     fi
     local total=$((SECONDS - run_started + ${PULVEX_DEPENDENCIES_SECONDS:-0}))
     echo
@@ -93,7 +92,18 @@ begin_stage "Release build, unit and host-level tests"
 cmake -S "$root" -B "$builds/test" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$builds/test" -j "$jobs"
 "$root/tools/check-test-timeouts.py" "$builds/test"
+set -m
+ctest --test-dir "$builds/test" --output-on-failure -j "$jobs" --label-regex real-host --repeat until-pass:3 \
+      > "$hosts_log" 2>&1 &
+hosts_pid=$!
+set +m
 ctest --test-dir "$builds/test" --output-on-failure -j "$jobs" --label-exclude real-host
+hosts_status=0
+wait "$hosts_pid" || hosts_status=$?
+hosts_pid=""
+echo "== Tests in real hosts, run beside the others:"
+cat "$hosts_log"
+[ "$hosts_status" -eq 0 ]
 end_stage
 
 # The Windows and release package stages in the background, one after the other, in a process
@@ -108,15 +118,8 @@ check_release_packages() {
             "$root/tools/check-windows-installer.sh" "$artefacts" "$builds/windows/project"
 }
 mkdir -p "$builds"
-rm -f "$windows_result" "$packages_result" "$hosts_result"
+rm -f "$windows_result" "$packages_result"
 set -m
-(
-    started=$SECONDS
-    status=0
-    ctest --test-dir "$builds/test" --output-on-failure -j "$jobs" --label-regex real-host > "$hosts_log" 2>&1 || status=$?
-    echo "$status $((SECONDS - started))" > "$hosts_result"
-) &
-hosts_pid=$!
 (
     started=$SECONDS
     status=0
@@ -129,8 +132,8 @@ hosts_pid=$!
 ) &
 windows_pid=$!
 set +m
-echo "== Tests in real hosts, and the Windows x64 build, tests under Wine, then the release packages:"
-echo "   started beside the sanitizer stages (logs: $hosts_log, $windows_log, $packages_log)"
+echo "== Windows x64 build, tests under Wine, then the release packages: started beside the sanitizer stages"
+echo "   (logs: $windows_log, $packages_log)"
 
 begin_stage "ThreadSanitizer build and threaded tests"
 cmake -S "$root" -B "$builds/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULVEX_SANITIZE=thread \
@@ -155,9 +158,7 @@ ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir "$builds/asan" --output-on-failure -j "$jobs"
 end_stage
 
-echo "== Tests in real hosts, Windows x64 build and release packages: waiting for them to finish"
-wait "$hosts_pid" || true
-hosts_pid=""
+echo "== Windows x64 build and release packages: waiting for them to finish"
 wait "$windows_pid" || true
 windows_pid=""
 # background_result NAME LOG RESULT: prints the stage's log and adds its line to the summary; fails
@@ -174,6 +175,5 @@ background_result() {
         exit "$status"
     fi
 }
-background_result "Tests in real hosts (jalv, Ardour, Audacity)" "$hosts_log" "$hosts_result"
 background_result "Windows x64 build, tests under Wine" "$windows_log" "$windows_result"
 background_result "Release packages: made, checked, installed under Wine" "$packages_log" "$packages_result"

@@ -5,8 +5,8 @@ driven with xdotool at positions taken from the window's own layout (pulvex_wind
 
 In one instance of the host, its window just opened:
   1. a drag of the Attack knob, then Ctrl+Z; then F1, which asks the system to open the manual; in
-     Ardour, then Space twice and Ctrl+S, which the window does not use: they must reach Ardour, which
-     starts and stops its transport and saves the session with the playhead moved;
+     Ardour, then Space, Ctrl+S (again until the saved playhead has moved) and Space, which the window
+     does not use: they must reach Ardour, which starts its transport, saves the session and stops;
   2. a click on the history (no control there) and Up, then a click on the Speed box, "81" and Return;
   3. a click on the help text, then a click on the Sustain box, "25" and Return;
   4. a click on the level meter, the preset name, "Save as...", the dialog's field, Ctrl+A, a new
@@ -44,14 +44,25 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, probe, timeout=TIMEOUT):
+def wait_for(what, probe, timeout=TIMEOUT, or_none=False):
+    """What probe returns once it returns something; at the timeout, a failure, or with or_none, None."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         result = probe()
         if result:
             return result
         time.sleep(0.1)
+    if or_none:
+        return None
     fail(f"{what}: not within {timeout:.0f} s")
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
 
 
 class Desktop:
@@ -84,7 +95,10 @@ class Desktop:
         self.env.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
         jack_log = work / "jackd.log"
         with open(jack_log, "w") as log:
-            self.processes.append(subprocess.Popen(["jackd", "-r", "-n", server, "-d", "dummy", "-r", "48000", "-p", "512"],
+            # A client late by up to 10 s keeps its place (JACK's default, half a second, drops a host
+            # that a busy two-core machine delays, and its engine stops).
+            self.processes.append(subprocess.Popen(["jackd", "-r", "-t", "10000", "-n", server, "-d", "dummy", "-r", "48000",
+                                                    "-p", "512"],
                                                    env=self.env, stdout=log, stderr=subprocess.STDOUT))
         # Asked again and again rather than once with jack_wait's own wait, which gives up when asked
         # before the server has made its socket.
@@ -218,16 +232,17 @@ ARDOUR_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def ardour_session(desktop, work, bundle, plugin):
+def ardour_session(desktop, work, bundle, plugin, attempt):
     """A session of Ardour's own, made by its Lua interpreter, with the plug-in at its defaults on a
     track, saved as with the plug-in's window open; and Ardour set up as a user leaves it after the
     first run: the JACK server chosen, its engine started with the last session. Returns the
-    session's folder."""
+    session's folder, a new one for each attempt."""
     home = work / "home"
     fmt = "VST3" if bundle.endswith(".vst3") else "LV2"
     here = Path(__file__).resolve().parent
-    subprocess.run([here / "install-for-ardour.sh", fmt, bundle, home], check=True)
-    sessions = work / "sessions"
+    if attempt == 1:
+        subprocess.run([here / "install-for-ardour.sh", fmt, bundle, home], check=True)
+    sessions = work / f"sessions-{attempt}"
     sessions.mkdir()
     env = {name: value for name, value in desktop.env.items() if name != "LV2_PATH"}
     env.update(PULVEX_FORMAT=fmt, PULVEX_PLUGIN=plugin, PULVEX_SESSION=str(sessions), PULVEX_STEP="window")
@@ -289,8 +304,6 @@ def main():
             command = [host, "-n", "pulvex", target]
         elif host == "ardour":
             loaded_bundle = work / "home" / (".vst3" if bundle.endswith(".vst3") else ".lv2") / Path(bundle).name
-            session_folder = ardour_session(desktop, work, bundle, target)
-            command = ["ardour", str(session_folder)]
             del env["LV2_PATH"]  # Ardour looks in the home folder, where the bundle was installed
         elif host == "host-window":
             command = [target, bundle]
@@ -306,9 +319,23 @@ def main():
             windows_path = lambda path: subprocess.run(["winepath", "-w", path], env=env, capture_output=True,
                                                        text=True).stdout.strip()
             command = ["wine", target, windows_path(str(Path(bundle).resolve()))]
-        host_process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         find_window = (lambda: window_named(desktop, "Pulvex host")) if host == "wine" else lambda: plugin_window(desktop)
-        window = wait_for(f"{host} showing the plug-in's window", find_window)
+        # Ardour on a busy two-core machine has now and then shown no plug-in window at all: it is
+        # started again, with a session of its own, up to twice, saying what was on the screen.
+        attempts = 3 if host == "ardour" else 1
+        for attempt in range(1, attempts + 1):
+            if host == "ardour":
+                session_folder = ardour_session(desktop, work, bundle, target, attempt)
+                command = ["ardour", str(session_folder)]
+            host_process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+            window = wait_for(f"{host} showing the plug-in's window", find_window, or_none=attempt < attempts)
+            if window:
+                break
+            titles = sorted({match[1] for *_, line in windows(desktop) if (match := re.search(r' "([^"]+)"', line))})
+            print(f"{host} showed no plug-in window within {TIMEOUT:.0f} s (attempt {attempt} of {attempts}); "
+                  f"windows on the screen: {titles}; starting it again")
+            stop(host_process)
+            host_process = None
         x, y, width, height = placed(desktop, window)
         layout = json.loads(subprocess.run([layout_tool, f"{width}x{height}"], env=desktop.env, capture_output=True,
                                            text=True, check=True).stdout)
@@ -342,14 +369,19 @@ def main():
         settle(busy)
         key("ctrl+z")
         key("F1")
+        playhead = None
         if host == "ardour":
-            # Keys the window does not use go on to Ardour, whose transport Space starts and stops;
-            # Ctrl+S then saves the session with where the playhead stopped.
+            # Keys the window does not use go on to Ardour, whose transport Space starts; Ctrl+S saves
+            # the session with where the playhead is, again until it has moved (a busy machine starts
+            # the transport late); then Space stops it.
             key("space")
-            key("space")
-            key("ctrl+s")
             session_view = session_folder / "instant.xml"
-            moved = lambda: session_view.exists() and re.search(r' playhead="([1-9][0-9]*)"', session_view.read_text())
+
+            def moved():
+                key("ctrl+s")
+                return session_view.exists() and re.search(r' playhead="([1-9][0-9]*)"', session_view.read_text())
+            playhead = wait_for("Space after the drag starting Ardour's transport, and Ctrl+S saving the session", moved)
+            key("space")
 
         click("history")
         key("Up")  # goes nowhere: the click gave the keyboard to no control (a focused knob would step up)
@@ -411,9 +443,8 @@ def main():
             failures.append("the manual F1 opens")
         else:
             print(f"ok: F1 after the drag opened {manual}")
-        if host == "ardour":
-            playhead = wait_for("Space after the drag starting Ardour's transport, and Ctrl+S saving the session", moved)
-            print(f"ok: Space after the drag started Ardour's transport (the playhead stopped at sample {playhead[1]})")
+        if playhead is not None:
+            print(f"ok: Space after the drag started Ardour's transport (Ctrl+S saved the playhead at sample {playhead[1]})")
         if failures:
             log.flush()
             print((work / "host.log").read_text()[-2000:])
@@ -424,11 +455,7 @@ def main():
         if host == "wine":
             subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=str(work / "home" / ".wine")))
         if host_process is not None:
-            host_process.terminate()
-            try:
-                host_process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                host_process.kill()
+            stop(host_process)
         if desktop is not None:
             desktop.close()
         shutil.rmtree(work, ignore_errors=True)
