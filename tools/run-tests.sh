@@ -26,12 +26,14 @@ fuzz_seconds="${PULVEX_FUZZ_SECONDS:-60}"
 source "$root/tools/clang-version.sh"
 
 # Everything missing is installed first, in one go (it brings the virtual display); the host-level
-# window tests open real windows, so the run gets a virtual display when there is none.
+# window tests open real windows, so the run gets a virtual display when there is none. It never
+# resets: a display that resets whenever its last client leaves forgets the window-manager atoms
+# the tests create, and may turn away a test that connects while it resets.
 if [ -z "${DISPLAY:-}" ]; then
     started=$SECONDS
     "$root/tools/install-deps.sh" test windows release
     export PULVEX_DEPENDENCIES_SECONDS=$((SECONDS - started))
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$@"
 fi
 
 summary=()

@@ -68,15 +68,15 @@ def stop(process):
 class Desktop:
     """Xvfb with openbox and a JACK server of this test's own."""
 
-    def __init__(self, work):
+    def __init__(self, work, jack_server):
         self.processes = []
         try:
-            self.start(work)
+            self.start(work, jack_server)
         except BaseException:
             self.close()
             raise
 
-    def start(self, work):
+    def start(self, work, server):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
                                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -91,7 +91,6 @@ class Desktop:
         self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_for("openbox managing the screen",
                  lambda: "_NET_SUPPORTING_WM_CHECK" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
-        server = f"pulvex-keys-{os.getpid()}"
         self.env.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
         jack_log = work / "jackd.log"
         with open(jack_log, "w") as log:
@@ -297,7 +296,9 @@ def main():
         opener.write_text(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{opened}"\n')
         opener.chmod(0o755)
 
-        desktop = Desktop(work)
+        # One JACK server name for each host and format: JACK's machine-wide table of servers has
+        # eight places, and frees a killed server's place only for a new server of the same name.
+        desktop = Desktop(work, f"pulvex-keys-{host}-{'vst3' if bundle.endswith('.vst3') else 'lv2'}")
         env = dict(desktop.env, LV2_PATH=str(work / "lv2"), PATH=f"{work / 'bin'}:{os.environ['PATH']}")
         log = open(work / "host.log", "w")
         if host.startswith("jalv"):

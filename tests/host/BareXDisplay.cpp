@@ -4,11 +4,33 @@
     #include <X11/Xlib.h>
     #include <X11/Xutil.h>
 
-void createWindowManagerAtoms()
+    #include <chrono>
+    #include <cstdlib>
+    #include <thread>
+
+namespace
 {
-    static Display* display = XOpenDisplay(nullptr); // kept open for the life of the process
+// A server busy with many clients connecting at once can refuse one for a moment: asked again for
+// up to 10 s before giving up.
+Display* openDisplayPatiently()
+{
+    for (int attempt = 0; attempt < 200; ++attempt)
+    {
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
+}
+} // namespace
+
+bool createWindowManagerAtoms()
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        return true;
+    static Display* display = openDisplayPatiently(); // kept open for the life of the process
     if (display == nullptr)
-        return;
+        return false;
 
     const char* names[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
                             "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN",
@@ -21,6 +43,7 @@ void createWindowManagerAtoms()
     for (const char* name : names)
         XInternAtom(display, name, False);
     XSync(display, False);
+    return true;
 }
 
 int nonBlackPixels(std::uintptr_t window, int x, int y, int width, int height)
@@ -89,7 +112,10 @@ bool clickAt(std::uintptr_t window, int x, int y)
     return true;
 }
 #else
-void createWindowManagerAtoms() {}
+bool createWindowManagerAtoms()
+{
+    return true;
+}
 
 bool clickAt(std::uintptr_t, int, int)
 {

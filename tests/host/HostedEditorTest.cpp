@@ -15,7 +15,6 @@ namespace
 {
 bool haveDisplay()
 {
-    createWindowManagerAtoms();
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
@@ -31,6 +30,7 @@ class HostedEditor : public testing::TestWithParam<HostedPlugin::Format>
 
 TEST_P(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
 {
+    ASSERT_TRUE(createWindowManagerAtoms()) << "the display named by DISPLAY did not open";
     if (! haveDisplay())
         GTEST_SKIP() << "no display to open windows on";
 

@@ -42,7 +42,7 @@ TEST(HostedPresetBar, NextAndPreviousStepThroughPresetsWithOneGestureAParameter)
 #if ! (JUCE_LINUX || JUCE_BSD)
     GTEST_SKIP() << "clicks are sent through the X window system";
 #endif
-    createWindowManagerAtoms();
+    ASSERT_TRUE(createWindowManagerAtoms()) << "the display named by DISPLAY did not open";
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display to open windows on";
 
