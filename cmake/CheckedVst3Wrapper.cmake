@@ -56,9 +56,12 @@ set(pulvex_private_data_read_new [==[
                 auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
 ]==])
 
+include(Vst3ViewFitsHostSizes)
+
 # Makes every VST3 plug-in of this build compile the edited wrapper in place of JUCE's.
 function(pulvex_use_checked_vst3_wrapper)
     pulvex_compile_edited_juce_client(FORMAT VST3 WRAPPER VST3/juce_VST3_Wrapper.cpp
-                                      PURPOSE "the VST3 state's private-data trailer and its counts checked"
-                                      EDITS pulvex_trailer pulvex_private_data_header pulvex_private_data_read)
+                                      PURPOSE "the VST3 state's private-data trailer and its counts checked, and a host's size and scale of nothing refused"
+                                      EDITS pulvex_trailer pulvex_private_data_header pulvex_private_data_read
+                                            ${pulvex_vst3_size_edits})
 endfunction()

@@ -152,18 +152,3 @@ static void passReleaseOfKeyPassedToHost (LinuxComponentPeer* peer, const XKeyEv
 void XWindowSystem::handleWindowMessage (LinuxComponentPeer* peer, XEvent& event) const
 {
 ]==])
-
-function(pulvex_use_keyboard_handling_for_host_windows)
-    # JUCE 8 keeps the X11 window code under another name.
-    set(x11_windows native/x11/juce_linux_XWindowSystem.cpp)
-    if(NOT EXISTS "${JUCE_MODULES_DIR}/juce_gui_basics/${x11_windows}")
-        set(x11_windows native/juce_XWindowSystem_linux.cpp)
-    endif()
-    foreach(edit pulvex_unused_key_passed pulvex_unused_key_dispatched pulvex_unused_key_sender)
-        set(${edit}_file ${x11_windows})
-    endforeach()
-    pulvex_compile_edited_juce_module(MODULE juce_gui_basics
-        PURPOSE "the keyboard focus a click asks for kept until the window gets the keyboard, and unused keys passed to the host"
-        EDITS pulvex_focus_request_kept pulvex_focus_request_store pulvex_focus_request_granted
-              pulvex_unused_key_passed pulvex_unused_key_dispatched pulvex_unused_key_sender)
-endfunction()

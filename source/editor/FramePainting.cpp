@@ -25,6 +25,12 @@ void drawTopHighlight(juce::Graphics& g, juce::Rectangle<float> r, float cornerS
 }
 } // namespace
 
+void drawSurround(juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour(chassisBottom);
+    g.fillRect(area);
+}
+
 void drawChassis(juce::Graphics& g, juce::Rectangle<float> r, float cornerSize)
 {
     juce::ColourGradient body(chassisTop, r.getX(), r.getY(), chassisBottom, r.getX(), r.getBottom(), false);

@@ -7,6 +7,9 @@
 namespace FramePainting
 {
 void drawChassis(juce::Graphics&, juce::Rectangle<float> area, float cornerSize);
+// The chassis colour, flat over the area: around the chassis when a host makes the window larger
+// than its design.
+void drawSurround(juce::Graphics&, juce::Rectangle<float> area);
 void drawSideRails(juce::Graphics&, juce::Rectangle<float> area);
 void drawRail(juce::Graphics&, juce::Rectangle<float> rail);
 void drawScrews(juce::Graphics&, juce::Rectangle<float> area, float inset);

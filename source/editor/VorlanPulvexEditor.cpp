@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr int initialWidth = 960, initialHeight = 540;
-constexpr int minWidth = 800, minHeight = 480, maxWidth = 1700, maxHeight = 1000;
 constexpr int footerHeight = 22;
 constexpr float panelCorner = 8.0f;
 constexpr float titleFontHeight = 22.0f;
@@ -102,7 +100,7 @@ VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
 
     setSize(initialWidth, initialHeight);
     setResizable(true, true);
-    setResizeLimits(minWidth, minHeight, maxWidth, maxHeight);
+    setResizeLimits(sizeLimits.minWidth, sizeLimits.minHeight, sizeLimits.maxWidth, sizeLimits.maxHeight);
     startTimer(timerPeriodMs);
 }
 
@@ -147,14 +145,32 @@ void VorlanPulvexEditor::layoutKnob(Knob& knob, juce::Rectangle<int> a, int maxS
     knob.label.setBounds(a.getX(), top - captionHeight, a.getWidth(), captionHeight);
 }
 
+// Every part of the window that the layout places (the corner grip, the tips and the dialogs place
+// themselves).
+std::vector<juce::Component*> VorlanPulvexEditor::parts()
+{
+    return { &historyView, &attackKnob.slider, &attackKnob.label, &sustainKnob.slider, &sustainKnob.label,
+             &speedKnob.slider, &speedKnob.label, &helpLabel, &outputLabel, &outputSlider, &bypassButton,
+             &ladderMeter, &vuArc, &presetBar, &manualButton, &tooltips.langSwitch };
+}
+
 void VorlanPulvexEditor::resized()
 {
-    const int width = getWidth(), height = getHeight();
+    // A host may give any size: the parts are laid out at the nearest size of the design and placed
+    // to fit. A size of nothing leaves them as they were.
+    const auto newFit = WindowFit::forSize(getWidth(), getHeight(), sizeLimits);
+    if (! newFit)
+        return;
+    fit = *newFit;
+    for (auto* part : parts())
+        part->setTransform(fit.placement);
+
+    const int width = fit.design.getWidth(), height = fit.design.getHeight();
     const int footer = std::min(height, footerHeight);
     tooltips.langSwitch.setBounds((width - 60) / 2, height - footer + (footer - 17) / 2, 60, 17);
     manualButton.setBounds(tooltips.langSwitch.getBounds().withX(tooltips.langSwitch.getRight() + 10).withWidth(62));
 
-    auto content = getLocalBounds().reduced(22, 18);
+    auto content = fit.design.reduced(22, 18);
     content.removeFromBottom(8);
     headerArea = content.removeFromTop(54);
     content.removeFromTop(8);
@@ -205,12 +221,17 @@ void VorlanPulvexEditor::layoutPresetBar()
 
 void VorlanPulvexEditor::paint(juce::Graphics& g)
 {
-    frameCache.paint(g, getLocalBounds(), juce::Image::ARGB, [this](juce::Graphics& frame) { paintFrame(frame); });
+    if (! fit.fillsWindow())
+    {
+        FramePainting::drawSurround(g, getLocalBounds().toFloat());
+        g.addTransform(fit.placement);
+    }
+    frameCache.paint(g, fit.design, juce::Image::ARGB, [this](juce::Graphics& frame) { paintFrame(frame); });
 }
 
 void VorlanPulvexEditor::paintFrame(juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
+    const auto bounds = fit.design.toFloat();
     FramePainting::drawChassis(g, bounds, 14.0f);
     FramePainting::drawSideRails(g, bounds);
     FramePainting::drawScrews(g, bounds, 12.0f);
@@ -254,10 +275,22 @@ void VorlanPulvexEditor::updateHelpText()
                       juce::dontSendNotification);
 }
 
+bool VorlanPulvexEditor::isOutOfSight() const
+{
+    return getPeer() != nullptr && ! isShowing();
+}
+
 void VorlanPulvexEditor::timerCallback()
 {
     constexpr int batch = VorlanPulvexProcessor::maxHistoryRead;
     HistoryPoint records[batch];
+    if (isOutOfSight())
+    {
+        while (processorRef.readHistory(records) == batch)
+        {
+        }
+        return;
+    }
     for (int count = processorRef.readHistory(records); count > 0; count = processorRef.readHistory(records))
     {
         float levels[batch], gains[batch];

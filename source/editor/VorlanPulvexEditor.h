@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/HostFrameFollowsGrip.h"
+#include "editor/HostWindowLimits.h"
 #include "editor/ManualButton.h"
 #include "editor/WindowKeyboardFocus.h"
 #include "editor/ParameterSlider.h"
@@ -12,10 +14,12 @@
 #include "processor/VorlanPulvexProcessor.h"
 #include "editor/VorlanTooltips.h"
 #include "editor/VorlanVuArc.h"
+#include "editor/WindowFit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 // The plug-in window: knobs, fader and bypass in a hardware frame, the meters and the history
 // view, fed from the processor 30 times a second, with hover tips in English or Spanish.
@@ -23,6 +27,8 @@ class VorlanPulvexEditor : public juce::AudioProcessorEditor, private juce::Time
 {
 public:
     static constexpr int timerPeriodMs = 33;
+    static constexpr int initialWidth = 960, initialHeight = 540;
+    static constexpr WindowFit::Limits sizeLimits { 800, 480, 1700, 1000 };
 
     explicit VorlanPulvexEditor(VorlanPulvexProcessor&);
     ~VorlanPulvexEditor() override;
@@ -30,8 +36,13 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
 
-    // One tick of the window's polling: the history, the help text, the meters.
+    // One tick of the window's polling: the history, the help text, the meters. While the window is
+    // on the screen but out of sight (minimised, or hidden by its host), the tick only drains the
+    // analysis feed and paints nothing.
     void timerCallback() override;
+
+    // The window is on the screen but nobody can see it.
+    bool isOutOfSight() const;
 
     // The window's parts, for inspection and for driving it as a user would.
     ParameterSlider& getAttackSlider() noexcept { return attackKnob.slider; }
@@ -54,6 +65,9 @@ public:
     };
     Panels getPanels() const noexcept { return { headerArea, historyArea, knobsArea, outputArea }; }
 
+    // How the window's parts are laid out in the size the host gave the window.
+    const WindowFit& getFit() const noexcept { return fit; }
+
 private:
     struct Knob
     {
@@ -66,6 +80,7 @@ private:
     void updateHelpText();
     void layoutPresetBar();
     void paintFrame(juce::Graphics& g);
+    std::vector<juce::Component*> parts();
 
     VorlanPulvexProcessor& processorRef;
     VorlanLookAndFeel lookAndFeel;
@@ -73,6 +88,8 @@ private:
     juce::Image dogImage;
 
     juce::Rectangle<int> headerArea, historyArea, knobsArea, outputArea, titleArea;
+    // The last size that was a size, and how the parts fit it.
+    WindowFit fit { { initialWidth, initialHeight }, {} };
 
     // What paintFrame draws never changes at a given size: it is drawn once per size and display
     // scale, and each repaint copies it, so that the meters and the history view, repainted on every
@@ -94,6 +111,8 @@ private:
     ManualButton manualButton;
     VorlanTooltips tooltips; // after every component it registers, so that it goes first
     WindowKeyboardFocus keyboardFocus { *this };
+    HostWindowLimits hostWindowLimits { *this };
+    HostFrameFollowsGrip hostFrame { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VorlanPulvexEditor)
 };

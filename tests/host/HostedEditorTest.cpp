@@ -78,15 +78,18 @@ TEST_P(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
         else
         {
             // LV2 gives a plug-in no way to refuse the host's size: the host's window takes it, and
-            // the wrapper keeps the plug-in's window within its limits inside, on black.
+            // the plug-in's window fills it, its design scaled down to the height and centred on the
+            // chassis, with no black band beside it.
             EXPECT_EQ(editor->getWidth(), 1900);
             // The plug-in draws on its own message loop, which the host drives: give it up to 5 s
             // (a loaded machine) to show the window at its new size.
             const auto window = reinterpret_cast<std::uintptr_t>(editor->getPeer()->getNativeHandle());
-            for (int waited = 0; waited < 5000 && nonBlackPixels(window, 0, 0, 1700, 300) < 100000; waited += 50)
+            const auto drawnRight = [&] { return nonBlackPixels(window, 1700, 0, 200, 300); };
+            const auto drawnLeft = [&] { return nonBlackPixels(window, 0, 0, 300, 300); };
+            for (int waited = 0; waited < 5000 && (drawnRight() < 200 * 300 || drawnLeft() < 300 * 300); waited += 50)
                 pumpMessages(50);
-            EXPECT_GT(nonBlackPixels(window, 0, 0, 1700, 300), 100000) << "the window is not drawn";
-            EXPECT_EQ(nonBlackPixels(window, 1700, 0, 200, 300), 0) << "drawn beyond the maximum width";
+            EXPECT_EQ(drawnRight(), 200 * 300) << "a band of black at the right of the window's design";
+            EXPECT_EQ(drawnLeft(), 300 * 300) << "a band of black at the left of the window's design";
         }
 
         // The window system's answers to the resizes are all handled before the editor goes: JUCE 7's
