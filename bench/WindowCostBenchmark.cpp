@@ -10,7 +10,7 @@
 // with one colour ("oneFillWindow"). JUCE's Linux peer clears each repainted region, then sends it
 // to the display; no drawing of the view can cost less than that one fill.
 
-#include "BareXDisplay.h"
+#include "support/BareXDisplay.h"
 #include "HostedPlugin.h"
 #include "processor/ParameterIds.h"
 #include "support/TestSignals.h"

@@ -2,6 +2,7 @@
 #include "editor/SuiteSettings.h"
 #include "editor/TitleBlock.h"
 #include "editor/VorlanPulvexEditor.h"
+#include "support/BareXDisplay.h"
 #include "support/ProcessorFixtures.h"
 #include "support/Rendering.h"
 #include "support/TemporaryHome.h"
@@ -200,6 +201,70 @@ TEST_F(EditorTest, ResizesOnlyWithinTheLimits)
     }
 }
 
+// A host may force any size on the window: it is filled, the design laid out at the nearest size it
+// allows and placed to fit, and a size of nothing leaves the last good one standing.
+TEST(WindowFit, PlacesTheDesignInAnySizeAHostGives)
+{
+    struct Case
+    {
+        int width, height;
+        Bounds design;
+        float scale, x, y;
+    };
+    const WindowFit::Limits limits { 800, 480, 1700, 1000 };
+    for (const auto& c : { Case { 960, 540, { 0, 0, 960, 540 }, 1.0f, 0.0f, 0.0f },
+                           Case { 800, 480, { 0, 0, 800, 480 }, 1.0f, 0.0f, 0.0f },
+                           Case { 1700, 1000, { 0, 0, 1700, 1000 }, 1.0f, 0.0f, 0.0f },
+                           Case { 2000, 1275, { 0, 0, 1700, 1000 }, 1.0f, 150.0f, 137.0f },  // centred
+                           Case { 1900, 700, { 0, 0, 1700, 700 }, 1.0f, 100.0f, 0.0f },      // wider only
+                           Case { 700, 378, { 0, 0, 888, 480 }, 0.7875f, 0.0f, 0.0f },       // scaled to the height
+                           Case { 400, 1200, { 0, 0, 800, 1000 }, 0.5f, 0.0f, 350.0f },      // scaled, then centred
+                           Case { 1900, 300, { 0, 0, 1700, 480 }, 0.625f, 418.0f, 0.0f } })
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const auto fit = WindowFit::forSize(c.width, c.height, limits);
+        ASSERT_TRUE(fit.has_value());
+        EXPECT_EQ(fit->design, c.design);
+        EXPECT_FLOAT_EQ(fit->placement.mat00, c.scale);
+        EXPECT_FLOAT_EQ(fit->placement.mat11, c.scale);
+        EXPECT_FLOAT_EQ(fit->placement.mat02, c.x);
+        EXPECT_FLOAT_EQ(fit->placement.mat12, c.y);
+        // Nothing falls outside the window.
+        const auto shown = c.design.toFloat().transformedBy(fit->placement);
+        EXPECT_LE(shown.getRight(), static_cast<float>(c.width) + 0.01f);
+        EXPECT_LE(shown.getBottom(), static_cast<float>(c.height) + 0.01f);
+    }
+    for (const auto& [width, height] : { std::pair { 0, 0 }, std::pair { -5, 300 }, std::pair { 900, 0 } })
+        EXPECT_FALSE(WindowFit::forSize(width, height, limits).has_value()) << width << " x " << height;
+}
+
+TEST_F(EditorTest, PartsFollowTheFitAndASizeOfNothingChangesNothing)
+{
+    VorlanPulvexEditor editor(processor);
+    editor.setSize(1700, 1000);
+    const auto attackAtLargest = editor.getAttackSlider().getBounds();
+    const auto historyAtLargest = editor.getHistoryView().getBounds();
+
+    editor.setSize(2000, 1275); // centred: laid out as at 1700 x 1000, moved by (150, 137)
+    EXPECT_EQ(editor.getAttackSlider().getBounds(), attackAtLargest);
+    EXPECT_EQ(editor.getHistoryView().getBoundsInParent(), historyAtLargest.translated(150, 137));
+    EXPECT_EQ(editor.getLocalArea(&editor.getAttackSlider(), editor.getAttackSlider().getLocalBounds()),
+              attackAtLargest.translated(150, 137));
+    EXPECT_EQ(editor.getLocalArea(&editor.getTooltips().langSwitch, editor.getTooltips().langSwitch.getLocalBounds()),
+              editor.getTooltips().langSwitch.getBounds().translated(150, 137));
+
+    editor.setSize(0, 0);
+    EXPECT_EQ(editor.getFit().design, Bounds(0, 0, 1700, 1000));
+    EXPECT_EQ(editor.getAttackSlider().getBounds(), attackAtLargest);
+
+    editor.setSize(400, 240); // half the smallest size: laid out at 800 x 480, drawn at half size
+    EXPECT_EQ(editor.getFit().design, Bounds(0, 0, 800, 480));
+    const auto shown = editor.getLocalArea(&editor.getOutputSlider(), editor.getOutputSlider().getLocalBounds());
+    EXPECT_LE(shown.getRight(), 400);
+    EXPECT_LE(shown.getBottom(), 240);
+    EXPECT_NEAR(shown.getWidth(), editor.getOutputSlider().getWidth() / 2, 1);
+}
+
 TEST_F(EditorTest, ControlsShowTheParameterTexts)
 {
     VorlanPulvexEditor editor(processor);
@@ -339,6 +404,36 @@ TEST_F(EditorTest, TickDrainsTheFeedAndFeedsTheMeters)
 
     editor.timerCallback(); // nothing new: the view keeps what it has
     EXPECT_EQ(editor.getHistoryView().getNumFilled(), 600);
+}
+
+// A window on the screen that nobody can see (here hidden; minimised, or its host's window hidden,
+// alike) paints nothing: the tick drains the feed and leaves the history and the meters as they are.
+TEST_F(EditorTest, TickOutOfSightOnlyDrainsTheFeed)
+{
+    ASSERT_TRUE(createWindowManagerAtoms()) << "the display named by DISPLAY did not open";
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display to open windows on";
+    processor.prepareToPlay(48000.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 150; ++block)
+    {
+        buffer.clear();
+        buffer.setSample(0, 3, 0.5f);
+        processor.processBlock(buffer, midi);
+    }
+
+    VorlanPulvexEditor editor(processor);
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+    EXPECT_FALSE(editor.isOutOfSight());
+    editor.setVisible(false);
+    EXPECT_TRUE(editor.isOutOfSight());
+    editor.timerCallback();
+    EXPECT_EQ(editor.getHistoryView().getNumFilled(), 0);
+    EXPECT_EQ(editor.getLadderMeter().valueDb, -100.0f);
+    HistoryPoint left[VorlanPulvexProcessor::maxHistoryRead];
+    EXPECT_EQ(processor.readHistory(left), 0) << "the feed was not drained";
 }
 
 TEST(TitleBlock, MissingImagesMoveTheTitleLeft)

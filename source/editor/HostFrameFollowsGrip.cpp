@@ -113,8 +113,11 @@ void HostFrameFollowsGrip::mouseDown(const juce::MouseEvent&)
 #endif
 }
 
-void HostFrameFollowsGrip::mouseUp(const juce::MouseEvent&)
+// The last size once more, when the drag ends: a host may have lowered its window's smallest size
+// only on the plug-in's request, after the window manager applied the old one.
+void HostFrameFollowsGrip::mouseUp(const juce::MouseEvent& event)
 {
+    mouseDrag(event);
     drag.reset();
 }
 

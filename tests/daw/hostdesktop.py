@@ -117,18 +117,19 @@ def cpu_ticks(pids):
     return total
 
 
-def settle(pids, at_least=0.3):
+def settle(pids, at_least=0.3, share=0.25):
     """Waits until the host, the window manager and the X server have handled what was sent: at least
-    a moment, then until together they use under a quarter of a core over a fifth of a second (the
-    window repaints its meters all the time, at a few per cent of a core). A busy machine makes this
-    wait longer rather than let the next action overtake the last."""
+    a moment, then until together they use under a share of a core (a quarter unless told) over a
+    fifth of a second (the window repaints its meters all the time, at a few per cent of a core at
+    its first size, more when a host makes it much larger). A busy machine makes this wait longer
+    rather than let the next action overtake the last."""
     time.sleep(at_least)
     per_second = os.sysconf("SC_CLK_TCK")
     deadline = time.monotonic() + TIMEOUT
     while time.monotonic() < deadline:
         before = cpu_ticks(pids)
         time.sleep(0.2)
-        if (cpu_ticks(pids) - before) / per_second < 0.05:
+        if (cpu_ticks(pids) - before) / per_second < share * 0.2:
             return
     fail("the host did not settle after an action")
 

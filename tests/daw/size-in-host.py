@@ -10,7 +10,7 @@ After each resize the plug-in's window must lie whole inside the host's (nothing
 the place the host gave it (no band of the host's background; larger than its largest size, the
 window centres its design on its own chassis). The host must stop at the smallest size, 800 x 480,
 which the plug-in's window states in its X size hints, and the grip must grow the window and then
-bring it down to 800 x 480.
+bring it down to 800 x 480 (in Ardour's VST3, to the first size, which Ardour keeps as the smallest).
 
 With --scale, the desktop is scaled by 2 (GDK_SCALE=2 and Xft.dpi 192), and the plug-in's window must
 open at twice its size, 1920 x 1080.
@@ -26,6 +26,9 @@ import sys
 from hostdesktop import HOSTS, HostRun, placed, programs_missing, settle
 
 SMALLEST, FIRST = (800, 480), (960, 540)
+# Where a host keeps a smallest size of its own for the plug-in's window: Ardour makes a VST3
+# plug-in's first size its window's smallest, whatever the plug-in states.
+HOST_SMALLEST = {("ardour", "vst3"): FIRST}
 
 
 def parent_of(desktop, window):
@@ -95,13 +98,16 @@ def main():
 
         def after_host_resize(width, height, what):
             desktop.xdotool("windowsize", top, width, height)
-            settle(run.busy, at_least=1.0)
+            # A host repaints a window of 2400 x 1500 at about half a core (Ardour's VST3 here).
+            settle(run.busy, at_least=1.0, share=0.75)
             w, h = whole_and_filling(f"the host's window asked for {width} x {height} ({what})")
             return w, h
 
         after_host_resize(2400, 1500, "past the largest size")
+        lowest = HOST_SMALLEST.get((host, run.format), SMALLEST)
         smallest = after_host_resize(400, 250, "past the smallest size")
-        check(smallest == SMALLEST, f"the host stopping at the smallest size, 800 x 480: {smallest[0]} x {smallest[1]}")
+        check(smallest == lowest, f"the host stopping at the smallest size, {lowest[0]} x {lowest[1]}: "
+                                  f"{smallest[0]} x {smallest[1]}")
         back = after_host_resize(*first_top, "back to the first size")
         check(back == opened, f"the plug-in's window back at {opened[0]} x {opened[1]}: {back[0]} x {back[1]}")
 
@@ -114,13 +120,13 @@ def main():
                 desktop.xdotool("mousemove", start_x + dx * step // steps, start_y + dy * step // steps)
                 settle(run.busy, at_least=0.05)
             desktop.xdotool("mouseup", "1")
-            settle(run.busy, at_least=1.0)
+            settle(run.busy, at_least=1.0, share=0.75)
             return whole_and_filling(f"the grip dragged by {dx} x {dy}")
 
         out = drag_grip(300, 200)
         check(out[0] > back[0] and out[1] > back[1], "the grip growing the window")
         down = drag_grip(-600, -400)
-        check(down == SMALLEST, "the grip bringing the window down to 800 x 480")
+        check(down == lowest, f"the grip bringing the window down to {lowest[0]} x {lowest[1]}: {down[0]} x {down[1]}")
 
         if failures:
             print(run.host_log()[-2000:])

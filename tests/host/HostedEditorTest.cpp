@@ -2,7 +2,7 @@
 // its resize limits, and closing and reopening it while audio is processed on another thread. Needs
 // a display.
 
-#include "BareXDisplay.h"
+#include "support/BareXDisplay.h"
 #include "HostedPlugin.h"
 #include "support/TestSignals.h"
 

@@ -2,7 +2,7 @@
 // and previous buttons steps through the factory presets, and the host hears each changed parameter
 // as one gesture (begin, value, end), as it records automation and its own undo from. Needs a display.
 
-#include "BareXDisplay.h"
+#include "support/BareXDisplay.h"
 #include "HostedPlugin.h"
 #include "processor/ParameterIds.h"
 #include "support/TemporaryHome.h"

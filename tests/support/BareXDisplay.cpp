@@ -1,4 +1,4 @@
-#include "BareXDisplay.h"
+#include "support/BareXDisplay.h"
 
 #if defined(__linux__)
     #include <X11/Xlib.h>
@@ -45,6 +45,12 @@ bool createWindowManagerAtoms()
     XSync(display, False);
     return true;
 }
+
+namespace
+{
+// Before main, so that they exist before the framework first looks them up, whichever test runs first.
+[[maybe_unused]] const bool createdAtStart = createWindowManagerAtoms();
+} // namespace
 
 int nonBlackPixels(std::uintptr_t window, int x, int y, int width, int height)
 {

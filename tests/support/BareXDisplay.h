@@ -5,8 +5,9 @@
 // On an X server with no window manager (a bare Xvfb), the window-manager atoms that JUCE 7 only
 // looks up, never creates, do not exist, and its first window dies with a BadAtom error. This
 // creates them on the display named by DISPLAY, and keeps a connection open so that the server
-// does not reset and forget them. False when DISPLAY names a display that cannot be opened; true
-// once they exist, and elsewhere or when no display is named.
+// does not reset and forget them. A program that links this does it once before main, as the
+// framework takes an atom that is missing then as missing for good. False when DISPLAY names a
+// display that cannot be opened; true once they exist, and elsewhere or when no display is named.
 bool createWindowManagerAtoms();
 
 // A click of the first mouse button at (x, y) of an X window, as the display named by DISPLAY would
