@@ -5,6 +5,10 @@
 // as a percentage of one core ("outside_audio_pct"); for the window sizes, also the same less the
 // run with no window ("window_pct"): what the open window adds.
 //
+// "hiddenWindow" opens the window the same way, then hides the host's window, as a host hides or
+// minimises its window: the plug-in's window is then not viewable, and should cost what no window
+// costs.
+//
 // Beside it, the floor under any drawing of the history view: a plain window of the same size in
 // which only an opaque component at the view's place repaints on each 33 ms tick and fills itself
 // with one colour ("oneFillWindow"). JUCE's Linux peer clears each repainted region, then sends it
@@ -78,6 +82,7 @@ enum class Window
 {
     none,
     plugin,
+    hidden,
     oneFill
 };
 
@@ -101,7 +106,7 @@ double cpuOutsideAudioPercent(Window kind, int width, int height)
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<OneFillWindow> reference;
     juce::Component* window = nullptr;
-    if (kind == Window::plugin)
+    if (kind == Window::plugin || kind == Window::hidden)
     {
         editor.reset(plugin->createEditorIfNeeded());
         window = editor.get();
@@ -118,6 +123,11 @@ double cpuOutsideAudioPercent(Window kind, int width, int height)
         window->setSize(width, height);
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil(500); // let the window settle
+    if (kind == Window::hidden)
+    {
+        window->setVisible(false);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+    }
 
     std::atomic<bool> running { true };
     std::atomic<double> audioCpu { 0.0 };
@@ -185,6 +195,11 @@ void openWindow(benchmark::State& state)
     measureWindow(state, Window::plugin);
 }
 
+void hiddenWindow(benchmark::State& state)
+{
+    measureWindow(state, Window::hidden);
+}
+
 void oneFillWindow(benchmark::State& state)
 {
     measureWindow(state, Window::oneFill);
@@ -199,5 +214,6 @@ struct DisplayCheck
 BENCHMARK(noWindow)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(openWindow)->ArgNames({ "w", "h" })->Args({ 800, 480 })->Args({ 960, 540 })->Args({ 1700, 1000 })
     ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(hiddenWindow)->ArgNames({ "w", "h" })->Args({ 960, 540 })->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(oneFillWindow)->ArgNames({ "w", "h" })->Args({ 800, 480 })->Args({ 960, 540 })->Args({ 1700, 1000 })
     ->Iterations(1)->Unit(benchmark::kSecond);
