@@ -1,4 +1,5 @@
 #include "processor/ParameterIds.h"
+#include "editor/DesktopScale.h"
 #include "editor/SuiteSettings.h"
 #include "editor/TitleBlock.h"
 #include "editor/VorlanPulvexEditor.h"
@@ -10,6 +11,9 @@
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include <atomic>
 #include <thread>
@@ -263,6 +267,29 @@ TEST_F(EditorTest, PartsFollowTheFitAndASizeOfNothingChangesNothing)
     EXPECT_LE(shown.getRight(), 400);
     EXPECT_LE(shown.getBottom(), 240);
     EXPECT_NEAR(shown.getWidth(), editor.getOutputSlider().getWidth() / 2, 1);
+}
+
+// Where a host sends no scale, the desktop's font resolution gives it, in quarters; nonsense gives 1.
+TEST(DesktopScale, FollowsTheFontResolutionInQuarters)
+{
+    for (const auto& [dpi, scale] : { std::pair { 96.0, 1.0f }, std::pair { 120.0, 1.25f }, std::pair { 144.0, 1.5f },
+                                      std::pair { 192.0, 2.0f }, std::pair { 200.0, 2.0f }, std::pair { 1000.0, 4.0f },
+                                      std::pair { 48.0, 1.0f }, std::pair { 0.0, 1.0f }, std::pair { -96.0, 1.0f },
+                                      std::pair { std::nan(""), 1.0f }, std::pair { HUGE_VAL, 1.0f } })
+        EXPECT_EQ(DesktopScale::fromXftDpi(dpi), scale) << dpi;
+}
+
+TEST_F(EditorTest, TakesTheHostsScaleAndIgnoresAScaleOfNothing)
+{
+    VorlanPulvexEditor editor(processor);
+    editor.setScaleFactor(1.5f);
+    EXPECT_EQ(editor.getTransform().mat00, 1.5f);
+    for (const float nonsense : { 0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        editor.setScaleFactor(nonsense);
+        EXPECT_EQ(editor.getTransform().mat00, 1.5f) << nonsense;
+    }
+    EXPECT_EQ(editor.getBounds(), Bounds(0, 0, 960, 540)) << "the size in the editor's own units";
 }
 
 TEST_F(EditorTest, ControlsShowTheParameterTexts)

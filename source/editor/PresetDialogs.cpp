@@ -58,19 +58,29 @@ public:
 private:
     juce::AlertWindow* makeDialog(const juce::String& title, const juce::String& message)
     {
-        return new juce::AlertWindow(title, message, juce::MessageBoxIconType::NoIcon, window.getTopLevelComponent());
+        return new juce::AlertWindow(title, message, juce::MessageBoxIconType::NoIcon, &host());
     }
 
-    // Inside the plug-in's window rather than on the desktop, so that it stays with the host's window.
+    // Inside the plug-in's window rather than on the desktop, so that it stays with the host's window,
+    // and inside the editor itself, so that it takes the host's scale with it.
     void show(juce::AlertWindow* dialog, std::function<void(int)> onResult)
     {
-        auto& host = *window.getTopLevelComponent();
+        auto& host = this->host();
         openDialogs.erase(std::remove_if(openDialogs.begin(), openDialogs.end(), [](const auto& open) { return open == nullptr; }),
                           openDialogs.end());
         openDialogs.emplace_back(dialog);
         host.addAndMakeVisible(dialog);
         dialog->setCentrePosition(host.getLocalBounds().getCentre());
         dialog->enterModalState(true, juce::ModalCallbackFunction::create(std::move(onResult)), true);
+    }
+
+    // What the bar sits in, the plug-in's editor, which the host's scale applies to; a bar on its own
+    // is its own host.
+    juce::Component& host() const
+    {
+        if (auto* parent = window.getParentComponent())
+            return *parent;
+        return window;
     }
 
     juce::Component& window;

@@ -1,5 +1,6 @@
 #include "editor/VorlanPulvexEditor.h"
 
+#include "editor/DesktopScale.h"
 #include "editor/EditorTexts.h"
 #include "editor/FramePainting.h"
 #include "editor/JuceVersionCompat.h"
@@ -30,7 +31,7 @@ juce::String footerAddress()
 } // namespace
 
 VorlanPulvexEditor::VorlanPulvexEditor(VorlanPulvexProcessor& owner)
-    : juce::AudioProcessorEditor(owner), processorRef(owner), lookAndFeel(pulvexAccents), presetBar(owner),
+    : juce::AudioProcessorEditor(owner), processorRef(owner), desktopScale(DesktopScale::read()), lookAndFeel(pulvexAccents), presetBar(owner),
       manualButton(ManualLink(ManualLink::installedFolders(), ManualLink::launchWithSystemViewer),
                    [this] { return tooltips.getLanguage() == TipLanguage::Spanish; }),
       tooltips(*this)
@@ -143,6 +144,13 @@ void VorlanPulvexEditor::layoutKnob(Knob& knob, juce::Rectangle<int> a, int maxS
     const int top = a.getY() + caption + (rest - sliderHeight) / 2;
     knob.slider.setBounds(a.getX() + (a.getWidth() - sliderWidth) / 2, top, sliderWidth, sliderHeight);
     knob.label.setBounds(a.getX(), top - captionHeight, a.getWidth(), captionHeight);
+}
+
+void VorlanPulvexEditor::setScaleFactor(float hostScale)
+{
+    if (! std::isfinite(hostScale) || hostScale <= 0.0f)
+        return;
+    juce::AudioProcessorEditor::setScaleFactor(juce::approximatelyEqual(hostScale, 1.0f) ? desktopScale : hostScale);
 }
 
 // Every part of the window that the layout places (the corner grip, the tips and the dialogs place

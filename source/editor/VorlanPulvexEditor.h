@@ -36,6 +36,9 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
 
+    // The host's scale; where it sends none (1), the desktop's. A scale of nothing is ignored.
+    void setScaleFactor(float hostScale) override;
+
     // One tick of the window's polling: the history, the help text, the meters. While the window is
     // on the screen but out of sight (minimised, or hidden by its host), the tick only drains the
     // analysis feed and paints nothing.
@@ -83,6 +86,7 @@ private:
     std::vector<juce::Component*> parts();
 
     VorlanPulvexProcessor& processorRef;
+    const float desktopScale;
     VorlanLookAndFeel lookAndFeel;
     juce::Image wordmarkImage;
     juce::Image dogImage;

@@ -55,7 +55,9 @@ class Desktop:
 
     def start(self, work, server, xft_dpi):
         read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+        # A desktop scaled by its font resolution has the screen to match.
+        screen = "1920x1200x24" if xft_dpi is None else f"{1920 * xft_dpi // 96}x{1200 * xft_dpi // 96}x24"
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
                                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -65,12 +67,14 @@ class Desktop:
             fail("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=f":{number}", HOME=str(work / "home"))
         self.env.pop("XAUTHORITY", None)
-        if xft_dpi is not None:
-            # The desktop's font resolution, where xrdb puts it (the root window's resources).
-            self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", f"Xft.dpi:\t{xft_dpi}\n"])
         self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_for("openbox managing the screen",
                  lambda: "_NET_SUPPORTING_WM_CHECK" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+        if xft_dpi is not None:
+            # The desktop's font resolution, where xrdb puts it (the root window's resources), once
+            # the window manager holds the display open (the server forgets everything when its
+            # last client leaves).
+            self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", f"Xft.dpi: {xft_dpi}"])
         self.env.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
         jack_log = work / "jackd.log"
         with open(jack_log, "w") as log:
@@ -258,11 +262,12 @@ class HostRun:
     HOST is jalv.gtk3 or jalv.qt5 (the LV2 bundle and its URI), ardour (the LV2 bundle and its URI,
     or the VST3 bundle and the name Ardour lists it under, in a session that opens with the plug-in's
     window), host-window (the VST3 bundle in the tests' own host window) or wine (the Windows VST3
-    bundle in the Windows build of that window). extra_env is given to the host alone; xft_dpi, when
+    bundle in the Windows build of that window). purpose names the test, so that tests of different
+    purposes in one host can run at once. extra_env is given to the host alone; xft_dpi, when
     given, is the desktop's font resolution (Xft.dpi)."""
 
-    def __init__(self, host, bundle, target, extra_env=None, xft_dpi=None):
-        self.host, self.bundle, self.target = host, bundle, target
+    def __init__(self, purpose, host, bundle, target, extra_env=None, xft_dpi=None):
+        self.purpose, self.host, self.bundle, self.target = purpose, host, bundle, target
         self.extra_env = extra_env or {}
         self.xft_dpi = xft_dpi
         self.format = "vst3" if bundle.endswith(".vst3") else "lv2"
@@ -303,9 +308,9 @@ class HostRun:
         opener.write_text(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.opened}"\n')
         opener.chmod(0o755)
 
-        # One JACK server name for each host and format: JACK's machine-wide table of servers has
-        # eight places, and frees a killed server's place only for a new server of the same name.
-        self.desktop = desktop = Desktop(work, f"pulvex-{host}-{self.format}", self.xft_dpi)
+        # One JACK server name for each test, host and format: JACK's machine-wide table of servers
+        # has eight places, and frees a killed server's place only for a new server of the same name.
+        self.desktop = desktop = Desktop(work, f"pulvex-{self.purpose}-{host}-{self.format}", self.xft_dpi)
         env = dict(desktop.env, LV2_PATH=str(work / "lv2"), PATH=f"{work / 'bin'}:{os.environ['PATH']}", **self.extra_env)
         self.log = log = open(work / "host.log", "w")
         if host.startswith("jalv"):

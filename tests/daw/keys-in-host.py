@@ -13,7 +13,8 @@ In one instance of the host, its window just opened:
      name and Return.
 The preset saved under the typed name must hold Speed 81 %, Sustain 25 % and Attack 0 % (the drag
 undone), and the system must have been asked to open the manual: the bundle's own copy when it carries one,
-else the manual on the web.
+else the manual on the web. Then, in jalv and Ardour, the window's sizes (hostsizes.check_sizes): the
+host's window resized past each limit and back, the grip dragged out and back.
 
 Usage: keys-in-host.py HOST BUNDLE LAYOUT_TOOL [URI | NAME | HOST_WINDOW]
   HOST: jalv.gtk3 or jalv.qt5, with the LV2 bundle and its URI; ardour, with the LV2 bundle and its URI
@@ -32,6 +33,7 @@ import urllib.parse
 from pathlib import Path
 
 from hostdesktop import HOSTS, HostRun, menu_window, placed, programs_missing, settle, wait_for
+from hostsizes import check_sizes
 
 
 def saved_value(preset, parameter):
@@ -49,7 +51,7 @@ def main():
         print(f"{missing} is missing (tools/install-deps.sh test installs it)")
         return 77
 
-    with HostRun(host, bundle, target) as run:
+    with HostRun("keys", host, bundle, target) as run:
         desktop, window, work = run.desktop, run.window, run.work
         opened, loaded_bundle, session_folder = run.opened, run.loaded_bundle, run.session_folder
         x, y, width, height = placed(desktop, window)
@@ -161,6 +163,14 @@ def main():
             print(f"ok: F1 after the drag opened {manual}")
         if playhead is not None:
             print(f"ok: Space after the drag started Ardour's transport (Ctrl+S saved the playhead at sample {playhead[1]})")
+
+        # Then, in the same instance, the window's sizes in the hosts that embed it in an X11 window.
+        if host in ("jalv.gtk3", "jalv.qt5", "ardour"):
+            def check(ok, what):
+                print(f"{'ok' if ok else 'FAILED'}: {what}")
+                if not ok:
+                    failures.append(what)
+            check_sizes(run, check)
         if failures:
             print(run.host_log()[-2000:])
             return 1
