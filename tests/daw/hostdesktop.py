@@ -262,12 +262,14 @@ class HostRun:
     HOST is jalv.gtk3 or jalv.qt5 (the LV2 bundle and its URI), ardour (the LV2 bundle and its URI,
     or the VST3 bundle and the name Ardour lists it under, in a session that opens with the plug-in's
     window), host-window (the VST3 bundle in the tests' own host window) or wine (the Windows VST3
-    bundle in the Windows build of that window). purpose names the test, so that tests of different
+    bundle in the Windows build of that window; xft_dpi is then Windows' screen scale too). purpose names the test, so that tests of different
     purposes in one host can run at once. extra_env is given to the host alone; xft_dpi, when
-    given, is the desktop's font resolution (Xft.dpi)."""
+    given, is the desktop's font resolution (Xft.dpi); host_arguments go to the tests' own host
+    window."""
 
-    def __init__(self, purpose, host, bundle, target, extra_env=None, xft_dpi=None):
+    def __init__(self, purpose, host, bundle, target, extra_env=None, xft_dpi=None, host_arguments=()):
         self.purpose, self.host, self.bundle, self.target = purpose, host, bundle, target
+        self.host_arguments = list(host_arguments)
         self.extra_env = extra_env or {}
         self.xft_dpi = xft_dpi
         self.format = "vst3" if bundle.endswith(".vst3") else "lv2"
@@ -319,7 +321,7 @@ class HostRun:
             self.loaded_bundle = work / "home" / (".vst3" if bundle.endswith(".vst3") else ".lv2") / Path(bundle).name
             del env["LV2_PATH"]  # Ardour looks in the home folder, where the bundle was installed
         elif host == "host-window":
-            command = [target, bundle]
+            command = [target, bundle, *self.host_arguments]
         else:
             env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEPREFIX=str(work / "home" / ".wine"))
             subprocess.run(["wine", "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
@@ -328,10 +330,14 @@ class HostRun:
             # does not tie .html files to it).
             subprocess.run(["wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "htmlfile", "/f"], env=env,
                            stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            if self.xft_dpi is not None:
+                # Windows' own setting of the screen's scale, which Wine follows.
+                subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                                "/d", str(self.xft_dpi), "/f"], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
             subprocess.run(["wineserver", "-w"], env=env)
             windows_path = lambda path: subprocess.run(["winepath", "-w", path], env=env, capture_output=True,
                                                        text=True).stdout.strip()
-            command = ["wine", target, windows_path(str(Path(bundle).resolve()))]
+            command = ["wine", target, windows_path(str(Path(bundle).resolve())), *self.host_arguments]
         find_window = (lambda: window_named(desktop, "Pulvex host")) if host == "wine" else lambda: plugin_window(desktop)
         # Ardour on a busy two-core machine has now and then shown no plug-in window at all: it is
         # started again, with a session of its own, up to twice, saying what was on the screen.
