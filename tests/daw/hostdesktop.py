@@ -45,15 +45,15 @@ def stop(process):
 class Desktop:
     """Xvfb with openbox and a JACK server of this test's own."""
 
-    def __init__(self, work, jack_server, xft_dpi=None):
+    def __init__(self, work, xft_dpi=None):
         self.processes = []
         try:
-            self.start(work, jack_server, xft_dpi)
+            self.start(work, xft_dpi)
         except BaseException:
             self.close()
             raise
 
-    def start(self, work, server, xft_dpi):
+    def start(self, work, xft_dpi):
         read_end, write_end = os.pipe()
         # A desktop scaled by its font resolution has the screen to match.
         screen = "1920x1200x24" if xft_dpi is None else f"{1920 * xft_dpi // 96}x{1200 * xft_dpi // 96}x24"
@@ -75,22 +75,33 @@ class Desktop:
             # the window manager holds the display open (the server forgets everything when its
             # last client leaves).
             self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", f"Xft.dpi: {xft_dpi}"])
-        self.env.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
+        # JACK keeps one machine-wide table of servers, of eight places, and frees the place of a
+        # server that died without leaving it only for a new server of the same name. So the servers
+        # are named from a set of eight, the first name that no running server has: killed runs can
+        # never fill the table, and tests running at once take different names.
         jack_log = work / "jackd.log"
-        with open(jack_log, "w") as log:
-            # A client late by up to 10 s keeps its place (JACK's default, half a second, drops a host
-            # that a busy two-core machine delays, and its engine stops).
-            self.processes.append(subprocess.Popen(["jackd", "-r", "-t", "10000", "-n", server, "-d", "dummy", "-r", "48000",
-                                                    "-p", "512"],
-                                                   env=self.env, stdout=log, stderr=subprocess.STDOUT))
-        # Asked again and again rather than once with jack_wait's own wait, which gives up when asked
-        # before the server has made its socket.
-        def serving():
-            if self.processes[-1].poll() is not None:
-                fail(f"the JACK server stopped:\n{jack_log.read_text()}")
-            return subprocess.run(["jack_wait", "--check", "--server", server], env=self.env, capture_output=True,
-                                  text=True).stdout.strip() == "running"
-        wait_for("the JACK server starting", serving)
+        for slot in range(8):
+            server = f"pulvex-{slot}"
+            self.env.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
+            with open(jack_log, "w") as log:
+                # A client late by up to 10 s keeps its place (JACK's default, half a second, drops a
+                # host that a busy two-core machine delays, and its engine stops).
+                jackd = subprocess.Popen(["jackd", "-r", "-t", "10000", "-n", server, "-d", "dummy", "-r", "48000",
+                                          "-p", "512"], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+
+            # Asked again and again rather than once with jack_wait's own wait, which gives up when
+            # asked before the server has made its socket.
+            def serving():
+                if jackd.poll() is not None:
+                    return "stopped"
+                return subprocess.run(["jack_wait", "--check", "--server", server], env=self.env, capture_output=True,
+                                      text=True).stdout.strip() == "running"
+            if wait_for("the JACK server starting", serving) is True:
+                self.processes.append(jackd)
+                return
+            if "already active" not in jack_log.read_text():
+                break
+        fail(f"the JACK server stopped:\n{jack_log.read_text()}")
 
     def run(self, command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
@@ -262,10 +273,9 @@ class HostRun:
     HOST is jalv.gtk3 or jalv.qt5 (the LV2 bundle and its URI), ardour (the LV2 bundle and its URI,
     or the VST3 bundle and the name Ardour lists it under, in a session that opens with the plug-in's
     window), host-window (the VST3 bundle in the tests' own host window) or wine (the Windows VST3
-    bundle in the Windows build of that window; xft_dpi is then Windows' screen scale too). purpose names the test, so that tests of different
-    purposes in one host can run at once. extra_env is given to the host alone; xft_dpi, when
-    given, is the desktop's font resolution (Xft.dpi); host_arguments go to the tests' own host
-    window."""
+    bundle in the Windows build of that window). purpose names the test's folder. extra_env is given
+    to the host alone; xft_dpi, when given, is the desktop's font resolution (Xft.dpi), and under
+    Wine Windows' screen scale too; host_arguments go to the tests' own host window."""
 
     def __init__(self, purpose, host, bundle, target, extra_env=None, xft_dpi=None, host_arguments=()):
         self.purpose, self.host, self.bundle, self.target = purpose, host, bundle, target
@@ -273,7 +283,7 @@ class HostRun:
         self.extra_env = extra_env or {}
         self.xft_dpi = xft_dpi
         self.format = "vst3" if bundle.endswith(".vst3") else "lv2"
-        self.work = Path(tempfile.mkdtemp(prefix="pulvex-host-"))
+        self.work = Path(tempfile.mkdtemp(prefix=f"pulvex-{purpose}-"))
         self.desktop = None
         self.process = None
         self.session_folder = None
@@ -310,9 +320,7 @@ class HostRun:
         opener.write_text(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.opened}"\n')
         opener.chmod(0o755)
 
-        # One JACK server name for each test, host and format: JACK's machine-wide table of servers
-        # has eight places, and frees a killed server's place only for a new server of the same name.
-        self.desktop = desktop = Desktop(work, f"pulvex-{self.purpose}-{host}-{self.format}", self.xft_dpi)
+        self.desktop = desktop = Desktop(work, self.xft_dpi)
         env = dict(desktop.env, LV2_PATH=str(work / "lv2"), PATH=f"{work / 'bin'}:{os.environ['PATH']}", **self.extra_env)
         self.log = log = open(work / "host.log", "w")
         if host.startswith("jalv"):
