@@ -14,7 +14,6 @@
 // with one colour ("oneFillWindow"). JUCE's Linux peer clears each repainted region, then sends it
 // to the display; no drawing of the view can cost less than that one fill.
 
-#include "support/BareXDisplay.h"
 #include "HostedPlugin.h"
 #include "processor/ParameterIds.h"
 #include "support/TestSignals.h"
@@ -204,11 +203,6 @@ void oneFillWindow(benchmark::State& state)
 {
     measureWindow(state, Window::oneFill);
 }
-
-struct DisplayCheck
-{
-    DisplayCheck() { createWindowManagerAtoms(); }
-} displayCheck;
 } // namespace
 
 BENCHMARK(noWindow)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,5 +1,7 @@
 #include "editor/HostFrameFollowsGrip.h"
 
+#include "editor/EditorScaleInWindow.h"
+
 #if JUCE_LINUX || JUCE_BSD
     #include <X11/Xlib.h>
 
@@ -107,8 +109,7 @@ void HostFrameFollowsGrip::mouseDown(const juce::MouseEvent&)
     next->topHeight = attributes.height;
     next->editorStart = editor.getLocalBounds();
     // The host's scale and the desktop's, from the editor's units to the screen's pixels.
-    next->scale = peer->getComponent().getLocalArea(&editor, juce::Rectangle<float>(0.0f, 0.0f, 1000.0f, 1000.0f)).getWidth()
-                  / 1000.0f * static_cast<float>(peer->getPlatformScaleFactor());
+    next->scale = editorScaleInWindow(editor, *peer) * static_cast<float>(peer->getPlatformScaleFactor());
     drag = std::move(next);
 #endif
 }

@@ -1,5 +1,7 @@
 #include "editor/HostWindowLimits.h"
 
+#include "editor/EditorScaleInWindow.h"
+
 HostWindowLimits::HostWindowLimits(juce::AudioProcessorEditor& e) : editor(e)
 {
     windowLimits.setSizeLimits(0, 0, 0, 0);
@@ -68,19 +70,17 @@ void HostWindowLimits::update()
     if (! embedded)
         return;
 
-    // The editor's units in the window's: the host's scale, applied to the editor as a transform.
-    const auto unit = peer->getComponent().getLocalArea(&editor, juce::Rectangle<float>(0.0f, 0.0f, 1000.0f, 1000.0f));
-    const float scaleX = unit.getWidth() / 1000.0f, scaleY = unit.getHeight() / 1000.0f;
-    const auto scaled = [](int size, float scale) { return juce::roundToInt(static_cast<float>(size) * scale); };
+    const float scale = editorScaleInWindow(editor, *peer);
+    const auto scaled = [scale](int size) { return juce::roundToInt(static_cast<float>(size) * scale); };
     const auto& limits = *editor.getConstrainer();
     const auto size = editor.getLocalBounds();
-    const int minWidth = scaled(gripDragged ? size.getWidth() : limits.getMinimumWidth(), scaleX);
-    const int minHeight = scaled(gripDragged ? size.getHeight() : limits.getMinimumHeight(), scaleY);
+    const int minWidth = scaled(gripDragged ? size.getWidth() : limits.getMinimumWidth());
+    const int minHeight = scaled(gripDragged ? size.getHeight() : limits.getMinimumHeight());
     // No largest size outside a drag: the embedding code of LV2 hosts (suil's) only holds the
     // window at it and centres it in a host window that grows on, with the host's background around
     // it; the editor centres its design on its own chassis instead.
-    const int maxWidth = gripDragged ? scaled(size.getWidth(), scaleX) : noLargestSize;
-    const int maxHeight = gripDragged ? scaled(size.getHeight(), scaleY) : noLargestSize;
+    const int maxWidth = gripDragged ? scaled(size.getWidth()) : noLargestSize;
+    const int maxHeight = gripDragged ? scaled(size.getHeight()) : noLargestSize;
     if (ours && minWidth == windowLimits.getMinimumWidth() && minHeight == windowLimits.getMinimumHeight()
         && maxWidth == windowLimits.getMaximumWidth() && maxHeight == windowLimits.getMaximumHeight())
         return;

@@ -17,9 +17,6 @@ public:
     HostWindowLimits(const HostWindowLimits&) = delete;
     HostWindowLimits& operator=(const HostWindowLimits&) = delete;
 
-    // The limits the embedding window was last given; all zero before.
-    const juce::ComponentBoundsConstrainer& getWindowLimits() const noexcept { return windowLimits; }
-
 private:
     void componentParentHierarchyChanged(juce::Component&) override;
     void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;

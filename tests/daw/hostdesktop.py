@@ -21,6 +21,19 @@ def fail(message):
     sys.exit(1)
 
 
+class Checks:
+    """The outcomes of a test's checks, each printed as it comes ("ok: ..." or "FAILED: ...")."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, ok, what):
+        print(f"{'ok' if ok else 'FAILED'}: {what}")
+        if not ok:
+            self.failures.append(what)
+        return ok
+
+
 def wait_for(what, probe, timeout=TIMEOUT, or_none=False):
     """What probe returns once it returns something; at the timeout, a failure, or with or_none, None."""
     deadline = time.monotonic() + timeout

@@ -32,7 +32,7 @@ import sys
 import urllib.parse
 from pathlib import Path
 
-from hostdesktop import HOSTS, HostRun, menu_window, placed, programs_missing, settle, wait_for
+from hostdesktop import HOSTS, Checks, HostRun, menu_window, placed, programs_missing, settle, wait_for
 from hostsizes import check_sizes
 
 
@@ -133,19 +133,13 @@ def main():
         presets = wait_for("a preset saved from the dialog", saved_presets)
         preset = presets[0]
         wait_for("the preset written whole", lambda: saved_value(preset, "speed") is not None)
-        failures = []
+        check = Checks()
         for parameter, expected, what in (("speed", 81.0, "the value typed into the Speed box after a click on the history"),
                                           ("sustain", 25.0, "the value typed into the Sustain box after a click on the help text"),
                                           ("attack", 0.0, "Attack after a drag and Ctrl+Z, then Up after a click on the history")):
             value = saved_value(preset, parameter)
-            status = "ok" if value == expected else "FAILED"
-            print(f"{status}: {what}: {value} (expected {expected})")
-            if value != expected:
-                failures.append(what)
-        named = preset.name == "Typed Name.vstpreset"
-        print(f"{'ok' if named else 'FAILED'}: the name typed into Save as... after a click on the meter: {preset.name}")
-        if not named:
-            failures.append("the typed name")
+            check(value == expected, f"{what}: {value} (expected {expected})")
+        check(preset.name == "Typed Name.vstpreset", f"the name typed into Save as... after a click on the meter: {preset.name}")
         manual = wait_for("F1 after the drag asking the system to open the manual",
                           lambda: opened.exists() and opened.read_text().strip())
         # The bundle's own copy in the tip language (English by default), or the web when it has none.
@@ -156,22 +150,14 @@ def main():
         opened_file = urllib.parse.unquote(manual.replace("\\", "/").removeprefix("file://"))
         if host == "wine" and own_copy.exists() and opened_file.endswith(f"{Path(bundle).name}/{manual_folder}/{own_copy.name}"):
             wanted = manual
-        if manual != wanted:
-            print(f"FAILED: F1 after the drag opened {manual}, not {wanted}")
-            failures.append("the manual F1 opens")
-        else:
-            print(f"ok: F1 after the drag opened {manual}")
+        check(manual == wanted, f"F1 after the drag opened {manual}" + ("" if manual == wanted else f", not {wanted}"))
         if playhead is not None:
             print(f"ok: Space after the drag started Ardour's transport (Ctrl+S saved the playhead at sample {playhead[1]})")
 
         # Then, in the same instance, the window's sizes in the hosts that embed it in an X11 window.
         if host in ("jalv.gtk3", "jalv.qt5", "ardour"):
-            def check(ok, what):
-                print(f"{'ok' if ok else 'FAILED'}: {what}")
-                if not ok:
-                    failures.append(what)
             check_sizes(run, check)
-        if failures:
+        if check.failures:
             print(run.host_log()[-2000:])
             return 1
         print(f"{host}: every check passed")

@@ -15,7 +15,7 @@ Exit status 77 when a program the test needs is missing.
 
 import sys
 
-from hostdesktop import HOSTS, HostRun, programs_missing
+from hostdesktop import HOSTS, Checks, HostRun, programs_missing
 from hostsizes import FIRST, check_sizes, size_of
 
 
@@ -32,12 +32,7 @@ def main():
         return 77
 
     with HostRun("size", host, bundle, target, xft_dpi=192 if scaled else None) as run:
-        failures = []
-
-        def check(ok, what):
-            print(f"{'ok' if ok else 'FAILED'}: {what}")
-            if not ok:
-                failures.append(what)
+        check = Checks()
 
         if scaled:
             opened = size_of(run.desktop, run.window)
@@ -45,7 +40,7 @@ def main():
                                                           f"{opened[0]} x {opened[1]} (wanted 1920 x 1080)")
         else:
             check_sizes(run, check)
-        if failures:
+        if check.failures:
             print(run.host_log()[-2000:])
             return 1
         print(f"{host}: every check passed")
