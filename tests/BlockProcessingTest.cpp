@@ -290,7 +290,7 @@ TEST(BlockProcessing, EmptyBlocksChangeNothing)
     juce::AudioBuffer<float> noSamples(2, 0), noChannels(0, 256);
     processor.processBlock(noSamples, midi);
     processor.processBlock(noChannels, midi);
-    EXPECT_EQ(processor.outputLevelDb.load(), level);
+    EXPECT_EQ(processor.takeOutputPeakDb(), level);
     EXPECT_EQ(drainAll(processor), 0);
 }
 
@@ -302,7 +302,7 @@ TEST(BlockProcessing, PublishesTheBlockPeakInDecibels)
     juce::AudioBuffer<float> silence(2, 256);
     silence.clear();
     processInBlocks(processor, silence, 256);
-    EXPECT_EQ(processor.outputLevelDb.load(), -100.0f);
+    EXPECT_EQ(processor.takeOutputPeakDb(), -100.0f);
 
     // The peak may be on any channel, of either sign, and anywhere in the block: in the wide loop,
     // in the four-sample steps after it, or among the last few samples.
@@ -320,8 +320,33 @@ TEST(BlockProcessing, PublishesTheBlockPeakInDecibels)
         buffer.setSample(place.channel, place.index, -0.5f);
         buffer.setSample(1 - place.channel, 0, 0.25f);
         processInBlocks(processor, buffer, place.blockSize);
-        EXPECT_NEAR(processor.outputLevelDb.load(), -6.0206f, 1e-3f);
+        EXPECT_NEAR(processor.takeOutputPeakDb(), -6.0206f, 1e-3f);
     }
+}
+
+// The meters read the peak every tick, and a tick spans many blocks: what they take is the highest
+// peak of all the blocks since the last take, and a take starts the next one from silence.
+TEST(BlockProcessing, HoldsTheHighestPeakUntilTaken)
+{
+    VorlanPulvexProcessor processor;
+    processor.prepareToPlay(rate, 64);
+    const auto blockWithPeak = [](float peak) {
+        juce::AudioBuffer<float> buffer(2, 64);
+        buffer.clear();
+        buffer.setSample(1, 40, peak);
+        return buffer;
+    };
+    for (const float peak : { 0.25f, 1.0f, 0.125f, 0.0f })
+    {
+        auto buffer = blockWithPeak(peak);
+        processInBlocks(processor, buffer, 64);
+    }
+    EXPECT_NEAR(processor.takeOutputPeakDb(), 0.0f, 1e-3f) << "the loudest block, not the last";
+    EXPECT_EQ(processor.takeOutputPeakDb(), -100.0f) << "no block since the last take";
+
+    auto quiet = blockWithPeak(0.5f);
+    processInBlocks(processor, quiet, 64);
+    EXPECT_NEAR(processor.takeOutputPeakDb(), -6.0206f, 1e-3f) << "a take starts again from silence";
 }
 
 #if JUCE_USE_SSE_INTRINSICS

@@ -433,6 +433,65 @@ TEST_F(EditorTest, TickDrainsTheFeedAndFeedsTheMeters)
     EXPECT_EQ(editor.getHistoryView().getNumFilled(), 600);
 }
 
+// A short over between two ticks, such as a raised attack makes: a single sample above full scale in
+// the middle block of three shows on both meters, though the last block is quiet; the next tick,
+// with no block since, shows silence.
+TEST_F(EditorTest, AnOverBetweenTwoTicksShowsOnBothMeters)
+{
+    processor.prepareToPlay(48000.0, 512);
+    VorlanPulvexEditor editor(processor);
+    editor.timerCallback();
+    juce::MidiBuffer midi;
+    for (const float peak : { 0.1f, 1.5f, 0.1f })
+    {
+        juce::AudioBuffer<float> buffer(2, 512);
+        buffer.clear();
+        buffer.setSample(0, 200, peak);
+        processor.processBlock(buffer, midi);
+    }
+    editor.timerCallback();
+    EXPECT_NEAR(editor.getLadderMeter().valueDb, 3.52f, 0.01f);
+    EXPECT_NEAR(editor.getVuArc().valueDb, 3.52f, 0.01f);
+
+    editor.timerCallback();
+    EXPECT_EQ(editor.getLadderMeter().valueDb, -100.0f);
+    EXPECT_EQ(editor.getVuArc().valueDb, -100.0f);
+}
+
+// A value typed into a value box reads as the user writes numbers, with a decimal point or comma,
+// with or without the unit; text that holds no number leaves the value as it was. A host's typed
+// value reads the same way.
+TEST_F(EditorTest, ValueBoxesReadADecimalPointOrComma)
+{
+    VorlanPulvexEditor editor(processor);
+    auto& output = editor.getOutputSlider();
+    juce::Label* box = nullptr;
+    for (auto* child : output.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            box = label;
+    ASSERT_NE(box, nullptr) << "the fader has a value box";
+
+    struct Case
+    {
+        const char* typed;
+        float expected;
+    };
+    const Case cases[] = {
+        { "-3,5", -3.5f }, { "-3.5", -3.5f }, { "2,5 dB", 2.5f }, { " 1,2dB ", 1.2f }, { "-6,0 DB", -6.0f },
+        { "\xe2\x88\x92" "4,5 dB", -4.5f }, // the minus sign of the manual's text
+        { "40", 12.0f },                     // beyond the range: its end
+        { "loud", 12.0f }, { "", 12.0f }, { "1,000.5", 12.0f }, { "3,5 %", 12.0f }, { "nan", 12.0f },
+    };
+    for (const auto& c : cases)
+    {
+        box->setText(juce::String::fromUTF8(c.typed), juce::sendNotificationSync);
+        EXPECT_NEAR(parameterValue(processor, ParamIds::outputTrim), c.expected, 1e-4f) << c.typed;
+    }
+
+    auto* attack = processor.parameters.getParameter(ParamIds::attack);
+    EXPECT_FLOAT_EQ(attack->convertFrom0to1(attack->getValueForText("-40,0 %")), -40.0f) << "a host's typed value";
+}
+
 // A window on the screen that nobody can see (here hidden; minimised, or its host's window hidden,
 // alike) paints nothing: the tick drains the feed and leaves the history and the meters as they are.
 TEST_F(EditorTest, TickOutOfSightOnlyDrainsTheFeed)

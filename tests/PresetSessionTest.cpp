@@ -6,6 +6,7 @@
 #include "presets/FactoryPresets.h"
 #include "presets/PresetSession.h"
 #include "processor/ParameterIds.h"
+#include "processor/StateBlob.h"
 #include "support/PresetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +204,8 @@ TEST_F(PresetSessionTest, SavesRenamesAndDeletesTheUsersPresets)
     const auto contents = Vst3PresetFile::read(data, PULVEX_VST3_PROCESSOR_CLASS_ID);
     ASSERT_EQ(contents.error, "");
     EXPECT_EQ(contents.name, name);
-    EXPECT_EQ(contents.componentState, savedState(processor));
+    EXPECT_EQ(contents.componentState, StateBlob::withoutParameter(savedState(processor), ParamIds::bypass));
+    EXPECT_FALSE(contents.componentState.toString().contains("\"bypass\"")) << "a preset holds no bypass";
     const auto chunks = presetChunks(data);
     EXPECT_EQ(chunks.count("Comp"), 1u);
     EXPECT_EQ(chunks.count("Info"), 1u);
@@ -241,4 +243,50 @@ TEST_F(PresetSessionTest, AFolderThatCannotBeWrittenSaysSoAndLosesNothing)
     EXPECT_TRUE(valuesOf(processor).matches(before));
     EXPECT_EQ(session.getDisplayName(), "Custom");
     EXPECT_EQ(session.saveAs(" \t", savedState(processor)), "A preset needs a name.");
+}
+
+// Comparing presets while bypassed stays bypassed: loading, stepping, A/B and Reset leave the switch
+// as it is, a switch marks no preset as changed, and a preset saved while bypassed loads as it finds
+// the switch. Undo still takes a click on the switch back, and only that.
+TEST_F(PresetSessionTest, PresetsABAndResetLeaveBypassAsItIs)
+{
+    const auto bypassed = [&] { return parameterValue(processor, ParamIds::bypass) > 0.5f; };
+    session.load(factory("Punchy Kick"));
+    drag(processor, ParamIds::bypass, { 1.0f });
+    EXPECT_EQ(session.getDisplayName(), "Punchy Kick") << "bypass is no change to the preset";
+
+    session.step(+1);
+    EXPECT_TRUE(bypassed()) << "stepping";
+    session.switchToSlot(PresetSession::slotB);
+    drag(processor, ParamIds::attack, { 10.0f });
+    session.switchToSlot(PresetSession::slotA);
+    EXPECT_TRUE(bypassed()) << "A/B";
+    session.copySlot(PresetSession::slotB, PresetSession::slotA);
+    EXPECT_TRUE(bypassed()) << "copying B into A";
+    session.resetToDefault();
+    EXPECT_TRUE(bypassed()) << "reset";
+    EXPECT_EQ(session.getDisplayName(), "Default");
+
+    ASSERT_EQ(session.saveAs("Bypassed", savedState(processor)), "");
+    drag(processor, ParamIds::bypass, { 0.0f });
+    session.getCatalogue().scanNow();
+    const auto saved = session.getLoadedUserPreset();
+    ASSERT_TRUE(saved.has_value()) << "a preset without bypass is offered";
+    session.load(*saved);
+    EXPECT_FALSE(bypassed()) << "a preset saved while bypassed";
+
+    // Back through the steps (loading the preset already loaded was none): the switch moves only
+    // where it was clicked.
+    session.undo(); // the click that released it
+    EXPECT_TRUE(bypassed());
+    for (int i = 0; i < 5; ++i) // reset, copy, switch to A, drag in B, switch to B
+        session.undo();
+    EXPECT_TRUE(bypassed());
+    session.undo(); // the step to the next preset
+    EXPECT_TRUE(bypassed());
+    EXPECT_EQ(session.getDisplayName(), "Punchy Kick");
+    session.undo(); // the click that engaged it
+    EXPECT_FALSE(bypassed());
+    session.redo();
+    EXPECT_TRUE(bypassed());
 }

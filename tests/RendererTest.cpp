@@ -204,6 +204,17 @@ TEST(Renderer, StateFileRoundTrips)
     EXPECT_FLOAT_EQ(parameterValue(processor, ParamIds::outputTrim), -4.5f);
 }
 
+TEST(Renderer, OptionValuesTakeADecimalPointOrComma)
+{
+    for (const auto* typed : { "-3.5", "-3,5", "-3,5 dB" })
+    {
+        const auto parsed = RenderOptionsParser::parse({ "a.wav", "-o", "out", "--output", typed },
+                                                       juce::File::getCurrentWorkingDirectory());
+        ASSERT_TRUE(parsed.options.has_value()) << typed << ": " << parsed.error;
+        EXPECT_EQ(parsed.options->output, -3.5f) << typed;
+    }
+}
+
 TEST(Renderer, BadOptionValuesAreRefusedWithTheirRange)
 {
     struct Case
@@ -217,6 +228,7 @@ TEST(Renderer, BadOptionValuesAreRefusedWithTheirRange)
         { { "a.wav", "-o", "out", "--speed", "-1" }, "--speed takes a number from 0 to 100 %" },
         { { "a.wav", "-o", "out", "--output", "nan" }, "--output takes a number from -24 to 12 dB" },
         { { "a.wav", "-o", "out", "--output", "1e999" }, "--output takes a number from -24 to 12 dB" },
+        { { "a.wav", "-o", "out", "--output", "1,000.5" }, "--output takes a number from -24 to 12 dB" },
         { { "a.wav", "-o", "out", "--jobs", "0" }, "--jobs takes a whole number from 1 to 256" },
         { { "a.wav", "-o", "out", "--block", "2.5" }, "--block takes a whole number from 1 to 65536" },
         { { "a.wav" }, "no output folder" },

@@ -1,5 +1,7 @@
 #include "editor/ParameterSlider.h"
 
+#include "processor/TypedNumber.h"
+
 namespace
 {
 class SliderValue : public juce::AccessibilityValueInterface
@@ -35,6 +37,12 @@ void ParameterSlider::attach(juce::AudioProcessorValueTreeState& parameters, con
     keySteps = steps;
     parameter = parameters.getParameter(parameterId);
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameters, parameterId, *this);
+    // The value box reads "3,5" as "3.5"; text that holds no number leaves the value as it was.
+    const auto unit = parameter != nullptr ? parameter->getLabel() : juce::String();
+    valueFromTextFunction = [this, unit](const juce::String& text) {
+        const auto typed = TypedNumber::read(text, unit);
+        return typed ? juce::jlimit(getMinimum(), getMaximum(), static_cast<double>(*typed)) : getValue();
+    };
 }
 
 juce::String ParameterSlider::getValueTextWithUnit()

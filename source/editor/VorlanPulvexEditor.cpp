@@ -315,7 +315,7 @@ void VorlanPulvexEditor::timerCallback()
 
     updateHelpText();
 
-    const float level = processorRef.outputLevelDb.load();
+    const float level = processorRef.takeOutputPeakDb();
     ladderMeter.valueDb = level;
     ladderMeter.repaint();
     vuArc.valueDb = level;

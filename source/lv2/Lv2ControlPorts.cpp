@@ -82,11 +82,12 @@ void writeTurtle(juce::OutputStream& out, juce::AudioProcessor& processor, int f
     }
 }
 
-juce::String presetPortValues(juce::AudioProcessor& processor)
+juce::String presetPortValues(juce::AudioProcessor& processor, const juce::String& leftOut)
 {
     juce::String ports;
     for (const auto* parameter : processor.getParameters())
-        ports << (ports.isEmpty() ? "\tlv2:port [\n" : "\t] , [\n") << "\t\tlv2:symbol " << turtleString(parameterId(*parameter))
+        if (parameterId(*parameter) != leftOut)
+            ports << (ports.isEmpty() ? "\tlv2:port [\n" : "\t] , [\n") << "\t\tlv2:symbol " << turtleString(parameterId(*parameter))
               << " ;\n\t\tpset:value " << number(plainValueOf(*parameter)) << "\n";
     return ports + "\t] ;\n";
 }

@@ -18,8 +18,9 @@ namespace Lv2ControlPorts
 void writeTurtle(juce::OutputStream& out, juce::AudioProcessor& processor, int firstIndex);
 
 // A preset's "lv2:port [ lv2:symbol ... ; pset:value ... ] , ... ;" lines: the value each port takes
-// for the settings the processor holds, under the symbols writeTurtle declares.
-juce::String presetPortValues(juce::AudioProcessor& processor);
+// for the settings the processor holds, under the symbols writeTurtle declares; the port of
+// leftOut is not listed, so that a host applying the preset leaves it as it is.
+juce::String presetPortValues(juce::AudioProcessor& processor, const juce::String& leftOut);
 
 // Text as a Turtle string literal.
 juce::String turtleString(const juce::String& text);

@@ -2,6 +2,8 @@
 
 #include "presets/PresetFileName.h"
 #include "presets/Vst3PresetFile.h"
+#include "processor/ParameterIds.h"
+#include "processor/StateBlob.h"
 
 PresetSession::PresetSession(juce::AudioProcessorValueTreeState& parameterState, PresetFolders folders,
                              juce::String processorClassId)
@@ -96,16 +98,17 @@ PresetSession::Snapshot PresetSession::current() const
     return { PresetValues::of(parameters), activeSlot, selection };
 }
 
-void PresetSession::apply(const PresetValues& values)
+void PresetSession::apply(const PresetValues& values, PresetValues::Bypass bypass)
 {
     const juce::ScopedValueSetter<bool> ours(applying, true);
-    values.applyTo(parameters);
+    values.applyTo(parameters, bypass);
 }
 
 void PresetSession::record(const Snapshot& before)
 {
     const auto after = current();
-    if (before.values.matches(after.values) && before.slot == after.slot && before.selection.namesTheSamePreset(after.selection))
+    if (before.values.matches(after.values) && before.values.isBypassed() == after.values.isBypassed()
+        && before.slot == after.slot && before.selection.namesTheSamePreset(after.selection))
         return;
     steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(nextStep), steps.end());
     steps.push_back({ before, after });
@@ -114,7 +117,7 @@ void PresetSession::record(const Snapshot& before)
     nextStep = steps.size();
 }
 
-void PresetSession::restore(const Snapshot& snapshot)
+void PresetSession::restore(const Snapshot& snapshot, PresetValues::Bypass bypass)
 {
     if (snapshot.slot != activeSlot)
     {
@@ -122,8 +125,18 @@ void PresetSession::restore(const Snapshot& snapshot)
         activeSlot = snapshot.slot;
     }
     selection = snapshot.selection;
-    apply(snapshot.values);
+    apply(snapshot.values, bypass);
 }
+
+namespace
+{
+// An undo or redo sets bypass only when its step switched it (a click on the switch), so that taking
+// back a preset load never switches the processing on or off.
+PresetValues::Bypass bypassOf(const PresetValues& before, const PresetValues& after)
+{
+    return before.isBypassed() != after.isBypassed() ? PresetValues::Bypass::set : PresetValues::Bypass::leave;
+}
+} // namespace
 
 void PresetSession::load(const PresetEntry& preset)
 {
@@ -201,14 +214,16 @@ void PresetSession::undo()
     if (! canUndo())
         return;
     --nextStep;
-    restore(steps[nextStep].before);
+    const auto& undone = steps[nextStep];
+    restore(undone.before, bypassOf(undone.before.values, undone.after.values));
 }
 
 void PresetSession::redo()
 {
     if (! canRedo())
         return;
-    restore(steps[nextStep].after);
+    const auto& redone = steps[nextStep];
+    restore(redone.after, bypassOf(redone.before.values, redone.after.values));
     ++nextStep;
 }
 
@@ -234,7 +249,7 @@ juce::String PresetSession::saveAs(const juce::String& typedName, const juce::Me
     if (name.isEmpty())
         return "A preset needs a name.";
     const auto file = fileFor(name);
-    if (auto error = writeUserPreset(file, name, state); error.isNotEmpty())
+    if (auto error = writeUserPreset(file, name, StateBlob::withoutParameter(state, ParamIds::bypass)); error.isNotEmpty())
         return error;
     forgetSelectionAfterRestore();
     selection = { name, file, PresetValues::of(parameters) };

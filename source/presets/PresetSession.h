@@ -60,7 +60,7 @@ public:
     // The file a preset of that name is saved as in the user's folder.
     juce::File fileFor(const juce::String& typedName) const;
     // Each returns what went wrong for the window to say, or nothing; a failure changes no setting
-    // and loses no file.
+    // and loses no file. A preset is saved without the bypass the state holds.
     juce::String saveAs(const juce::String& typedName, const juce::MemoryBlock& state);
     juce::String rename(const PresetEntry& preset, const juce::String& typedName);
     juce::String remove(const PresetEntry& preset);
@@ -97,8 +97,8 @@ private:
     void forgetSelectionAfterRestore();
     std::optional<PresetEntry> matchingPreset();
     Snapshot current() const;
-    void apply(const PresetValues& values);
-    void restore(const Snapshot& snapshot);
+    void apply(const PresetValues& values, PresetValues::Bypass bypass = PresetValues::Bypass::leave);
+    void restore(const Snapshot& snapshot, PresetValues::Bypass bypass);
     void record(const Snapshot& before);
     juce::String writeUserPreset(const juce::File& file, const juce::String& name, const juce::MemoryBlock& state);
 

@@ -39,7 +39,7 @@ PresetRanges presetRanges()
 
 bool PresetValues::matches(const PresetValues& other) const noexcept
 {
-    for (size_t i = 0; i < values.size(); ++i)
+    for (size_t i = 0; i < presetBypassIndex; ++i)
         if (! (std::abs(values[i] - other.values[i]) <= matchTolerance))
             return false;
     return true;
@@ -87,15 +87,16 @@ std::optional<PresetValues> PresetValues::fromState(const juce::MemoryBlock& sta
                 result.values[i] = *value;
                 found[i] = true;
             }
-    for (const bool present : found)
-        if (! present)
+    for (size_t i = 0; i < presetBypassIndex; ++i)
+        if (! found[i])
             return std::nullopt;
     return result;
 }
 
-void PresetValues::applyTo(juce::AudioProcessorValueTreeState& parameters) const
+void PresetValues::applyTo(juce::AudioProcessorValueTreeState& parameters, Bypass bypass) const
 {
-    for (size_t i = 0; i < values.size(); ++i)
+    const size_t count = bypass == Bypass::set ? values.size() : presetBypassIndex;
+    for (size_t i = 0; i < count; ++i)
     {
         auto* parameter = parameters.getParameter(presetParameterIds[i]);
         const float target = parameter->convertTo0to1(values[i]);

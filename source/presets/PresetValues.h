@@ -7,8 +7,10 @@
 #include <array>
 #include <optional>
 
-// The IDs of the five parameters a preset sets, in the order PresetValues holds them.
+// The IDs of the five parameters PresetValues holds, in its order. Bypass comes last: an undo step
+// holds it, but a preset does not set it, so that comparing presets while bypassed stays bypassed.
 inline constexpr int presetParameterCount = 5;
+inline constexpr size_t presetBypassIndex = presetParameterCount - 1;
 extern const std::array<const char*, presetParameterCount> presetParameterIds;
 
 // The range of each of those parameters, as values so that a reader on another thread (or a program
@@ -22,20 +24,24 @@ struct PresetValues
 {
     std::array<float, presetParameterCount> values {};
 
-    // Equal to well within the finest step of every parameter (0.1 dB), so that a value that went
-    // through a parameter's normalised form still matches the one it came from.
+    // The settings (all but bypass) equal to well within the finest step of every parameter (0.1 dB),
+    // so that a value that went through a parameter's normalised form still matches the one it came from.
     bool matches(const PresetValues& other) const noexcept;
+    bool isBypassed() const noexcept { return values[presetBypassIndex] > 0.5f; }
 
     static PresetValues of(const juce::AudioProcessorValueTreeState& parameters);
     static PresetValues defaultsOf(const juce::AudioProcessorValueTreeState& parameters);
     static PresetValues of(const FactoryPreset& preset) noexcept;
 
-    // The values a saved state holds, or nothing when it is not one of ours, lacks a parameter, or
+    // The values a saved state holds, or nothing when it is not one of ours, lacks a setting, or
     // holds a value that is not a finite number within its parameter's range: such a state is as bad
-    // as a damaged project, and a preset holding it is not offered.
+    // as a damaged project, and a preset holding it is not offered. A preset holds no bypass: a
+    // state without one reads as not bypassed.
     static std::optional<PresetValues> fromState(const juce::MemoryBlock& state, const PresetRanges& ranges);
 
     // Sets every parameter that differs, each as one gesture of its own (begin, set, end), so that
-    // a host records automation and its own undo as it does for a move of the control.
-    void applyTo(juce::AudioProcessorValueTreeState& parameters) const;
+    // a host records automation and its own undo as it does for a move of the control. A preset's
+    // settings leave bypass as it is; an undo step that switched it sets it too.
+    enum class Bypass { leave, set };
+    void applyTo(juce::AudioProcessorValueTreeState& parameters, Bypass bypass = Bypass::leave) const;
 };

@@ -246,4 +246,17 @@ void makeUsable(juce::XmlElement& state, const juce::AudioProcessorValueTreeStat
             child->setAttribute("value", current);
     }
 }
+
+juce::MemoryBlock withoutParameter(const juce::MemoryBlock& state, const char* parameterId)
+{
+    auto xml = parse(state.getData(), static_cast<int>(state.getSize()));
+    if (xml == nullptr)
+        return state;
+    for (int i = xml->getNumChildElements(); --i >= 0;)
+        if (xml->getChildElement(i)->getStringAttribute("id") == parameterId)
+            xml->removeChildElement(xml->getChildElement(i), true);
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary(*xml, result);
+    return result;
+}
 } // namespace StateBlob

@@ -29,4 +29,8 @@ std::unique_ptr<juce::XmlElement> parse(const void* data, int sizeInBytes);
 // - a parameter with no element gets one with its current value, which it keeps (without it, the
 //   framework would add an element with no value, and the next save would lose the value).
 void makeUsable(juce::XmlElement& state, const juce::AudioProcessorValueTreeState& parameters);
+
+// The state without the element of one parameter, which a restore then leaves as it stands (a
+// preset holds no bypass); a blob that does not parse comes back as it was.
+juce::MemoryBlock withoutParameter(const juce::MemoryBlock& state, const char* parameterId);
 } // namespace StateBlob

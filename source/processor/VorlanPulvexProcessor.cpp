@@ -5,6 +5,7 @@
 #include "processor/ParameterRanges.h"
 #include "processor/StateBlob.h"
 #include "processor/TwoStateParameter.h"
+#include "processor/TypedNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +20,20 @@ namespace
 constexpr int parameterVersion = 1;
 constexpr float speedChangeThreshold = 1e-4f; // smaller moves of the speed factor keep the coefficients
 
+// A value typed in a host reads "3,5" as "3.5"; text that holds no number reads as 0, as the
+// framework's own reader gives it (a host's typed value has no way to be refused).
+juce::AudioParameterFloatAttributes withUnit(const char* unit)
+{
+    return juce::AudioParameterFloatAttributes().withLabel(unit).withValueFromStringFunction(
+        [unit](const juce::String& text) { return TypedNumber::read(text, unit).value_or(0.0f); });
+}
+
 std::unique_ptr<juce::AudioParameterFloat> makePercentParameter(const char* id, const char* name,
                                                                 juce::NormalisableRange<float> range,
                                                                 float defaultValue)
 {
     return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID { id, parameterVersion }, name, range,
-                                                       defaultValue,
-                                                       juce::AudioParameterFloatAttributes().withLabel("%"));
+                                                       defaultValue, withUnit("%"));
 }
 
 // speed 0 … 100 % maps to a factor of 0.5 … 2 on the time constants, 1 at 50 %.
@@ -84,7 +92,7 @@ float peakOf(const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 // the natural logarithm, because the C library's log10f costs twice its logf.
 float peakDecibels(float peak) noexcept
 {
-    constexpr float minusInfinityDb = -100.0f;
+    constexpr float minusInfinityDb = VorlanPulvexProcessor::silenceDb;
     constexpr float twentyOverLn10 = 2.0f * GainLawConstants::tenOverLn10; // 20 log10(x) = this * ln(x)
     return peak > 0.0f ? std::max(minusInfinityDb, twentyOverLn10 * std::log(peak)) : minusInfinityDb;
 }
@@ -117,7 +125,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VorlanPulvexProcessor::creat
     layout.add(makePercentParameter(ParamIds::speed, "Speed", ParamRanges::speed(), 50.0f));
     layout.add(std::make_unique<juce::AudioParameterFloat>(
         juce::ParameterID { ParamIds::outputTrim, parameterVersion }, "Output", ParamRanges::outputTrim(), 0.0f,
-        juce::AudioParameterFloatAttributes().withLabel("dB")));
+        withUnit("dB")));
     layout.add(std::make_unique<TwoStateParameter>(juce::ParameterID { ParamIds::bypass, parameterVersion }, "Bypass",
                                                    false));
     return layout;
@@ -209,7 +217,11 @@ void VorlanPulvexProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         analysisFifo.push({ shaper.fastLevelDb, shaper.gainDb });
     }
 
-    outputLevelDb.store(peakDecibels(peakOf(buffer, numSamples)));
+    // Raised to the block's peak unless the window took the peak in between, which starts it again.
+    const float peakDb = peakDecibels(peakOf(buffer, numSamples));
+    for (float held = outputLevelDb.load(); peakDb > held && ! outputLevelDb.compare_exchange_weak(held, peakDb);)
+    {
+    }
 }
 
 int VorlanPulvexProcessor::readHistory(HistoryPoint* destination) noexcept

@@ -51,6 +51,11 @@ public:
     // Message thread: copies up to maxHistoryRead pending analysis records, oldest first.
     int readHistory(HistoryPoint* destination) noexcept;
 
+    // Message thread: the highest output peak of the blocks since the last call, in dBFS (-100 for
+    // silence, or when no block ran), and starts the next one, in one atomic step, so that a meter
+    // reading it every tick misses no block's peak however many blocks a tick spans.
+    float takeOutputPeakDb() noexcept { return outputLevelDb.exchange(silenceDb); }
+
     // The window's presets, comparison slots and undo history (message thread; not part of the state).
     PresetSession& getPresetSession() noexcept { return presetSession; }
 
@@ -58,7 +63,8 @@ public:
     const TransientShaper& getShaper() const noexcept { return shaper; }
 
     juce::AudioProcessorValueTreeState parameters;
-    std::atomic<float> outputLevelDb { -100.0f }; // output peak of the last block in dBFS
+    static constexpr float silenceDb = -100.0f;
+    std::atomic<float> outputLevelDb { silenceDb }; // highest output peak in dBFS since takeOutputPeakDb
 
 private:
     void updateShaperSettings() noexcept;

@@ -1,6 +1,7 @@
 #include "render/RenderOptions.h"
 
 #include "presets/PresetLookup.h"
+#include "processor/TypedNumber.h"
 
 namespace RenderOptionsParser
 {
@@ -18,20 +19,18 @@ constexpr Range sustainRange { "--sustain", -100.0f, 100.0f, "%" };
 constexpr Range speedRange { "--speed", 0.0f, 100.0f, "%" };
 constexpr Range outputRange { "--output", -24.0f, 12.0f, "dB" };
 
-// A number that reads whole (no trailing characters) and lies in the range.
+// A number that reads whole, as the window's value boxes read it ("-3.5" or "-3,5", the unit
+// optional), and lies in the range.
 std::optional<float> numberIn(const juce::String& text, const Range& range, juce::String& error)
 {
-    const auto trimmed = text.trim();
-    const bool readsAsNumber = trimmed.isNotEmpty() && trimmed.containsOnly("+-.0123456789eE")
-                               && trimmed.getDoubleValue() == trimmed.getDoubleValue();
-    const double value = trimmed.getDoubleValue();
-    if (! readsAsNumber || value < range.lowest || value > range.highest)
+    const auto value = TypedNumber::read(text, range.unit);
+    if (! value || *value < range.lowest || *value > range.highest)
     {
         error << range.option << " takes a number from " << juce::String(range.lowest) << " to "
               << juce::String(range.highest) << " " << range.unit << ", not \"" << text << "\"";
         return std::nullopt;
     }
-    return static_cast<float>(value);
+    return value;
 }
 
 std::optional<int> wholeNumberIn(const juce::String& text, const char* option, int lowest, int highest, juce::String& error)

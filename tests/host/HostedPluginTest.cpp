@@ -429,7 +429,7 @@ TEST_P(HostedPluginTest, FactoryPresetsSetTheirValues)
         EXPECT_NEAR(static_cast<double>(saved[ParamIds::sustain]), preset.sustain, 1e-3);
         EXPECT_NEAR(static_cast<double>(saved[ParamIds::speed]), preset.speed, 1e-3);
         EXPECT_NEAR(static_cast<double>(saved[ParamIds::outputTrim]), preset.outputDb, 1e-3);
-        EXPECT_EQ(static_cast<double>(saved[ParamIds::bypass]), 0.0);
+        EXPECT_EQ(static_cast<double>(saved[ParamIds::bypass]), 1.0) << "a preset leaves bypass as it is";
         // The host's own parameters follow at once: a VST3 host reads them from the plug-in, an
         // LV2 host sets the control ports from the preset.
         {
@@ -437,7 +437,7 @@ TEST_P(HostedPluginTest, FactoryPresetsSetTheirValues)
             EXPECT_NEAR(parameter(ParamIds::sustain).getValue(), normalised(preset.sustain, -100.0f, 100.0f), 1e-4f);
             EXPECT_NEAR(parameter(ParamIds::speed).getValue(), normalised(preset.speed, 0.0f, 100.0f), 1e-4f);
             EXPECT_NEAR(parameter(ParamIds::outputTrim).getValue(), normalised(preset.outputDb, -24.0f, 12.0f), 1e-4f);
-            EXPECT_EQ(parameter(ParamIds::bypass).getValue(), 0.0f);
+            EXPECT_EQ(parameter(ParamIds::bypass).getValue(), 1.0f);
         }
     }
     if (format == Format::lv2)

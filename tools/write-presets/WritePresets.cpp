@@ -2,7 +2,8 @@
 //   - one .vstpreset per preset into VST3_FOLDER, named after the preset, through the VST3 SDK's
 //     preset writer: the processor's class ID, the state the plug-in saves for those values (without
 //     the framework's private-data trailer, which holds nothing of a preset's), and the name and
-//     category as meta information;
+//     category as meta information; neither kind holds bypass, which a host applying a preset
+//     then leaves as it is;
 //   - with LV2_BUNDLE, presets.ttl in the LV2 bundle, one pset:Preset per preset holding the values
 //     of the parameters' control ports, which every host applies, and the state as the framework's
 //     LV2 wrapper stores it (base64 in the framework's own form, under the property it reads, which
@@ -14,6 +15,8 @@
 #include "lv2/Lv2ControlPorts.h"
 #include "presets/PresetValues.h"
 #include "presets/Vst3PresetFile.h"
+#include "processor/ParameterIds.h"
+#include "processor/StateBlob.h"
 #include "processor/VorlanPulvexProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -31,11 +34,12 @@ std::unique_ptr<VorlanPulvexProcessor> processorWith(const FactoryPreset& preset
     return processor;
 }
 
+// The state a preset holds: every setting but bypass, which a host applying it leaves as it is.
 juce::MemoryBlock stateOf(VorlanPulvexProcessor& processor)
 {
     juce::MemoryBlock state;
     processor.getStateInformation(state);
-    return state;
+    return StateBlob::withoutParameter(state, ParamIds::bypass);
 }
 
 // "Punchy Kick" -> "punchy-kick"
@@ -76,7 +80,7 @@ bool writeLv2Presets(const juce::File& bundle)
         const auto presetUri = "<" + uri + "/presets/" + slugOf(preset.name) + ">";
         presets << "\n" << presetUri << "\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:label "
                 << turtleString(preset.name) << " ;\n\trdfs:comment " << turtleString(preset.purpose) << " ;\n"
-                << Lv2ControlPorts::presetPortValues(*processor) << "\tstate:state [ <" << uri << ":StateString> "
+                << Lv2ControlPorts::presetPortValues(*processor, ParamIds::bypass) << "\tstate:state [ <" << uri << ":StateString> "
                 << turtleString(stateOf(*processor).toBase64Encoding())
                 << " ] .\n";
         entries << "\n" << presetUri << "\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:seeAlso <presets.ttl> .\n";
