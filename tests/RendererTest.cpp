@@ -13,6 +13,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -421,6 +422,51 @@ TEST(Renderer, ShapesWhatADamagedCompressedFileHoldsNotWhatItsHeaderPromises)
     const auto shaped = read(work.folder.getChildFile("out/promises.flac"));
     EXPECT_GT(shaped.audio.getNumSamples(), 14400 - 4096) << "what the file holds";
     EXPECT_LE(shaped.audio.getNumSamples(), 14400);
+}
+
+// The damaged files the renderer's fuzzer once found faults with (kept in its corpus, where the first
+// byte picks the extension): each is refused with a message that says why, or shaped for what it
+// holds, with nothing but finite numbers written. (The sanitizer build sees what the readers did.)
+TEST(Renderer, DamagedFilesAreRefusedOrShapedIntoFiniteAudio)
+{
+    struct Case
+    {
+        const char* corpusFile;
+        const char* name;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "damaged-mp3-frame-named-aiff", "damaged.aiff", 1, "not a readable WAV, AIFF, FLAC, Ogg Vorbis or MP3 file" },
+        { "wav-258-channels", "many.wav", 1, "has 258 channels; Pulvex shapes mono and stereo" },
+        { "wav-rate-1879030656", "rate.wav", 1, "says its sample rate is 1879030656 Hz; Pulvex shapes files of 1 to 768 kHz" },
+        { "wav-float-inf-nan-huge", "float.wav", 0,
+          "4 damaged samples (not finite numbers, or beyond +90 dBFS) were shaped as silence" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.corpusFile);
+        Workspace work;
+        juce::MemoryBlock kept;
+        ASSERT_TRUE(juce::File(PULVEX_FUZZ_CORPUS_DIR).getChildFile("render-input").getChildFile(c.corpusFile).loadFileAsData(kept));
+        ASSERT_TRUE(work.folder.getChildFile(c.name).replaceWithData(static_cast<const char*>(kept.getData()) + 1, kept.getSize() - 1));
+
+        juce::StringArray lines;
+        EXPECT_EQ(run({ c.name, "-o", "out", "--attack", "100", "--sustain", "100" }, work.folder, &lines), c.status);
+        const auto report = lines.joinIntoString("\n");
+        EXPECT_TRUE(report.contains(c.says)) << report;
+        EXPECT_FALSE(report.contains("inf") || report.contains("nan")) << report;
+        const auto output = work.folder.getChildFile("out").getChildFile(c.name);
+        EXPECT_EQ(output.existsAsFile(), c.status == 0);
+        if (output.existsAsFile())
+        {
+            const auto shaped = read(output);
+            ASSERT_EQ(shaped.audio.getNumSamples(), 8);
+            for (int i = 0; i < shaped.audio.getNumSamples(); ++i)
+                EXPECT_TRUE(std::isfinite(shaped.audio.getSample(0, i)) && std::abs(shaped.audio.getSample(0, i)) < 4.0f)
+                    << "sample " << i << ": " << shaped.audio.getSample(0, i);
+        }
+    }
 }
 
 // When an integer output clips, the line says by how much to trim to stay below full scale, and that

@@ -8,7 +8,8 @@
 #   2. ThreadSanitizer build: the analysis feed, block processing and state tests that run threads,
 #      and windows opened and closed while audio runs;
 #   3. AddressSanitizer + UndefinedBehaviorSanitizer build (clang): the whole suite again, and each
-#      fuzzer for PULVEX_FUZZ_SECONDS (default 60);
+#      fuzzer for PULVEX_FUZZ_SECONDS (default 60) with the seed PULVEX_FUZZ_SEED (default: a new one
+#      each run, printed, so that a failure can be replayed);
 #   4. Windows x64 cross build: the module checked as Windows sees it, and the unit, renderer and
 #      host-level tests run under Wine. It runs beside stages 2 and 3, so that each fills the other's
 #      gaps (configuring, linking, single-threaded test runs, Wine starting); its log follows theirs.
@@ -22,6 +23,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 builds="${PULVEX_BUILD_ROOT:-$root/build}"
 jobs="$(nproc)"
 fuzz_seconds="${PULVEX_FUZZ_SECONDS:-60}"
+fuzz_seed="${PULVEX_FUZZ_SEED:-$(( (RANDOM << 15 | RANDOM) + 1 ))}"
 # The clang whose sanitizers and fuzzer the AddressSanitizer build uses (tools/install-deps.sh installs it).
 source "$root/tools/clang-version.sh"
 
@@ -150,9 +152,11 @@ unset TSAN_OPTIONS
 end_stage
 
 begin_stage "AddressSanitizer+UBSan build, whole suite and fuzzers"
+echo "   fuzzing with seed $fuzz_seed (PULVEX_FUZZ_SEED=$fuzz_seed tools/run-tests.sh replays it)"
 cmake -S "$root" -B "$builds/asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER="clang-$PULVEX_CLANG_VERSION" -DCMAKE_CXX_COMPILER="clang++-$PULVEX_CLANG_VERSION" \
       -DPULVEX_SANITIZE=address -DPULVEX_FUZZING=ON -DPULVEX_FUZZ_SECONDS="$fuzz_seconds" \
+      -DPULVEX_FUZZ_SEED="$fuzz_seed" \
       -DPULVEX_BUILD_BENCHMARKS=OFF
 cmake --build "$builds/asan" -j "$jobs"
 "$root/tools/check-test-timeouts.py" "$builds/asan"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -64,6 +65,31 @@ juce::int64 framesHeld(juce::AudioFormatReader& reader, PositionWatcher& watcher
     reader.read(&first, 0, 1, 0, true, true); // moves to the first sample
     const auto dataStart = watcher.lastPosition;
     return std::clamp<juce::int64>((watcher.getTotalLength() - dataStart) / bytesPerFrame, 0, promised);
+}
+
+// The sample rates the processor and the writers take: a damaged header may claim any number.
+constexpr double lowestSampleRate = 1000.0, highestSampleRate = 768000.0;
+
+// A float file's sample beyond this (+90 dBFS) is no level any recording holds, but damage; its
+// square would overflow the shaper's followers long before infinity does.
+constexpr float largestUsableSample = 32768.0f;
+
+// Makes every sample of the first n frames a usable number: one that is not finite, or beyond any
+// level, becomes silence. Returns how many were.
+juce::int64 silenceDamagedSamples(juce::AudioBuffer<float>& buffer, int n)
+{
+    juce::int64 damaged = 0;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        auto* samples = buffer.getWritePointer(c);
+        for (int i = 0; i < n; ++i)
+            if (! (std::abs(samples[i]) <= largestUsableSample)) // NaN fails every comparison
+            {
+                samples[i] = 0.0f;
+                ++damaged;
+            }
+    }
+    return damaged;
 }
 
 float toDb(float gain)
@@ -145,6 +171,14 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
         result.error = "has " + juce::String(channels) + " channels; Pulvex shapes mono and stereo";
         return result;
     }
+    if (! (reader->sampleRate >= lowestSampleRate && reader->sampleRate <= highestSampleRate))
+    {
+        char rate[64];
+        std::snprintf(rate, sizeof(rate), "%.0f", reader->sampleRate); // whole hertz, whatever the header's number
+        result.error = "says its sample rate is " + juce::String(rate) + " Hz; Pulvex shapes files of "
+                       + juce::String(lowestSampleRate / 1000.0) + " to " + juce::String(highestSampleRate / 1000.0) + " kHz";
+        return result;
+    }
     if (result.output == input || result.output.getLinkedTarget() == input.getLinkedTarget())
     {
         result.error = "the output would replace the input; choose another output folder";
@@ -201,6 +235,7 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
 
         // Shapes a block of n frames in place.
         const auto shape = [&](int n) {
+            result.damagedSamples += silenceDamagedSamples(buffer, n);
             peakIn = std::max(peakIn, buffer.getMagnitude(0, n));
             appendPeaks(buffer, n, result.inputPeaksDb);
 

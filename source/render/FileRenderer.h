@@ -27,6 +27,7 @@ public:
         float peakInDb = -100.0f, peakOutDb = -100.0f;
         float largestBoostDb = 0.0f, largestCutDb = 0.0f;
         juce::int64 clippedSamples = 0; // beyond full scale in an integer output format
+        juce::int64 damagedSamples = 0; // not finite numbers, or far beyond any level: shaped as silence
         double sampleRate = 0.0;
         juce::int64 lengthInSamples = 0;          // what was shaped and written
         juce::int64 promisedLengthInSamples = 0;  // what the file's header promised: more when it was cut short

@@ -84,6 +84,9 @@ juce::String summaryOf(const FileRenderer::Result& result, float outputTrimDb)
         line << " (" << result.clippedSamples << " samples clipped at full scale: use --float, or --output "
              << juce::String(std::max(trim, -24.0f), 1) << " dB to stay below full scale)";
     }
+    if (result.damagedSamples > 0)
+        line << "; " << result.damagedSamples << " damaged samples (not finite numbers, or beyond +90 dBFS) were shaped "
+             << "as silence";
     if (result.isTruncated())
         line << "; truncated: the header promises " << seconds(result.promisedLengthInSamples, result.sampleRate)
              << ", the file holds " << seconds(result.lengthInSamples, result.sampleRate);

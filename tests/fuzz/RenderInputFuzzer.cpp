@@ -2,7 +2,8 @@
 // first byte picks the format (WAV, AIFF, FLAC, Ogg Vorbis, MP3) by its file extension, the rest is
 // the file. Whatever the bytes, the file is refused with a message or shaped into finite audio no
 // longer than the file promised, within the fuzzer's time limit (a header's claim taken on trust
-// would run for hours).
+// would run for hours). An input that cannot be written to its file, or read back, stops the run:
+// the fuzzer would otherwise go on without reaching a single reader.
 // With PULVEX_WRITE_SEEDS set to a folder, it writes a short file of each format there instead, as
 // the seeds to start from.
 
@@ -41,7 +42,12 @@ struct Session
 
     juce::ScopedJuceInitialiser_GUI juce;
     FileRenderer::Settings settings;
-    const juce::File folder = juce::File::createTempFile("pulvex-render-fuzz");
+    const juce::File folder = [] {
+        const auto made = juce::File::createTempFile("pulvex-render-fuzz"); // a name only
+        if (! made.createDirectory())
+            fail("the fuzzer's folder cannot be made");
+        return made;
+    }();
 };
 
 Session& session()
@@ -106,11 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     auto& s = session();
     const auto input = s.folder.getChildFile(juce::String("input") + extensions[data[0] % formatCount]);
-    input.replaceWithData(data + 1, size - 1);
+    // An input that never reaches the readers would test nothing: that is the fuzzer's own failure.
+    if (! input.replaceWithData(data + 1, size - 1) && size > 1)
+        fail("the input file cannot be written");
     const auto outputs = s.folder.getChildFile("out");
 
     std::atomic<float> progress { 0.0f };
     const auto result = FileRenderer(s.settings).render(input, outputs, progress);
+    if (size > 1 && result.error == "cannot be opened for reading")
+        fail("the input file cannot be read back");
     if (result.error.isEmpty())
     {
         if (result.lengthInSamples > result.promisedLengthInSamples)
