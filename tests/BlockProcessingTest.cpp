@@ -467,19 +467,35 @@ TEST(BlockProcessing, MonoShapesChannelZeroOnly)
     EXPECT_FALSE(sameSamples(three, input, 0, 0, 4800));
 }
 
-// The host restarts playback (prepareToPlay, then blocks) while the window drains the feed. Every
-// record that arrives is one the shaper wrote, whole; after the last restart nothing from before it
-// arrives. Run under ThreadSanitizer, this also shows that the two sides never touch a slot at once.
-// Once prepareToPlay has returned, with no drain running beside it, the next drain delivers no
-// record from before it. Runs alternate between silence and a loud tone, whose records tell them
-// apart (silence: level at the floor, no gain; the tone: a level far above it). The window drains
-// once after each prepareToPlay, while the run's blocks go on, and lets the next prepareToPlay come:
-// the records it left are there to be discarded.
+// The records of blocks processed before a prepareToPlay belong to the playback that ended: none of
+// them is read after it, and the next block's are.
+TEST(BlockProcessing, PrepareToPlayDiscardsThePendingRecords)
+{
+    VorlanPulvexProcessor processor;
+    processor.prepareToPlay(48000.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 5; ++block)
+        processor.processBlock(buffer, midi);
+    processor.prepareToPlay(48000.0, 512);
+    HistoryPoint history[VorlanPulvexProcessor::maxHistoryRead];
+    EXPECT_EQ(processor.readHistory(history), 0);
+    processor.processBlock(buffer, midi);
+    EXPECT_EQ(processor.readHistory(history), 512 / VorlanPulvexProcessor::chunkSize);
+}
+
+// The same on two threads, as a host prepares on one and the window reads on another: runs alternate
+// between silence and a tone, so that each record tells the run it came from (silence: level at the
+// floor, no gain; the tone: a level far above it). The window reads each odd run once all its blocks
+// are processed and leaves the even runs unread, so that their records are pending at every second
+// prepareToPlay whatever the threads' speeds: each must be discarded there. Run under
+// ThreadSanitizer, this also shows that the two sides never touch a slot at once.
 TEST(BlockProcessing, PrepareToPlayDiscardsWhatTheWindowHasNotDrained)
 {
     constexpr int runs = 300, blocks = 20;
     VorlanPulvexProcessor processor;
-    std::atomic<int> preparedRun { -1 }, mayPrepareRun { -1 };
+    std::atomic<int> processedRun { -1 }, mayPrepareRun { 0 };
     const auto loud = [](int run) { return run % 2 == 1; };
 
     std::thread audio([&] {
@@ -490,7 +506,6 @@ TEST(BlockProcessing, PrepareToPlayDiscardsWhatTheWindowHasNotDrained)
             while (mayPrepareRun.load() < run)
                 std::this_thread::yield();
             processor.prepareToPlay(48000.0, 512);
-            preparedRun = run;
             for (int block = 0; block < blocks; ++block)
             {
                 for (int channel = 0; channel < 2; ++channel)
@@ -498,6 +513,7 @@ TEST(BlockProcessing, PrepareToPlayDiscardsWhatTheWindowHasNotDrained)
                         buffer.setSample(channel, i, loud(run) ? 0.5f * std::sin(static_cast<float>(i) * 0.1f) : 0.0f);
                 processor.processBlock(buffer, midi);
             }
+            processedRun = run;
         }
     });
 
@@ -505,19 +521,18 @@ TEST(BlockProcessing, PrepareToPlayDiscardsWhatTheWindowHasNotDrained)
     HistoryPoint history[VorlanPulvexProcessor::maxHistoryRead];
     for (int run = 0; run < runs; ++run)
     {
-        mayPrepareRun = run; // no drain from here until prepareToPlay has returned
-        while (preparedRun.load() < run)
+        while (processedRun.load() < run)
             std::this_thread::yield();
-        int n = 0;
-        while ((n = processor.readHistory(history)) == 0)
-            std::this_thread::yield();
-        for (int k = 0; k < n; ++k)
-        {
-            const bool silent = history[k].levelDb <= -99.0f && history[k].gainDb == 0.0f;
-            stale += silent == loud(run) ? 1 : 0;
-        }
-        checked += n;
+        if (loud(run))
+            for (int n; (n = processor.readHistory(history)) > 0; checked += n)
+                for (int k = 0; k < n; ++k)
+                {
+                    const bool silent = history[k].levelDb <= -99.0f && history[k].gainDb == 0.0f;
+                    stale += silent ? 1 : 0;
+                }
+        mayPrepareRun = run + 1;
     }
     audio.join();
     EXPECT_EQ(stale, 0) << "records from before a prepareToPlay arrived after it (of " << checked << ")";
+    EXPECT_EQ(checked, runs / 2 * blocks * 4) << "every record of the runs read";
 }

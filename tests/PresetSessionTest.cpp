@@ -290,3 +290,15 @@ TEST_F(PresetSessionTest, PresetsABAndResetLeaveBypassAsItIs)
     session.redo();
     EXPECT_TRUE(bypassed());
 }
+
+// The manual promises the last 100 steps: the 101st change drops the oldest.
+TEST_F(PresetSessionTest, UndoKeepsTheLast100Steps)
+{
+    for (int step = 1; step <= 101; ++step)
+        drag(processor, ParamIds::attack, { static_cast<float>(step - 50) });
+    int undone = 0;
+    for (; session.canUndo(); ++undone)
+        session.undo();
+    EXPECT_EQ(undone, 100);
+    EXPECT_FLOAT_EQ(parameterValue(processor, ParamIds::attack), -49.0f) << "back to the first change, not before it";
+}

@@ -265,6 +265,65 @@ TEST_P(ShaperOnEveryPath, HeldFullScaleGainStaysWithinTwelveDecibels)
             }
 }
 
+// The design's five times, held against steps rather than against the formula that makes the
+// coefficients: a one-pole follower covers 1 - 1/e of a step in its time constant. The followers of
+// the power (fast: 0.5 ms up, 16 ms down; slow: 25 ms up, 180 ms down) and the gain's smoothing
+// (0.8 ms) each take that many samples, within one, at two rates and at twice the speed, which
+// halves every time; on the path that only follows (both amounts at zero) and the one that shapes.
+TEST_P(ShaperOnEveryPath, FollowersAndSmoothingTakeTheirTimesOverASteps)
+{
+    struct Case
+    {
+        double rate;
+        float speedFactor, amount;
+    };
+    for (const auto& c : { Case { 48000.0, 1.0f, 0.0f }, Case { 44100.0, 1.0f, 1.0f }, Case { 48000.0, 2.0f, 1.0f } })
+    {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, speed factor " + std::to_string(c.speedFactor) + ", amounts "
+                     + std::to_string(c.amount));
+        const auto samplesFor = [&](double ms) { return ms * 0.001 * c.rate / static_cast<double>(c.speedFactor); };
+        constexpr float covered = 0.63212056f; // 1 - 1/e
+
+        TransientShaper shaper = preparedShaper(c.rate, c.amount, c.amount, c.speedFactor);
+        shaper.kernels = GetParam();
+        // The samples until a follower has covered 1 - 1/e of a step from `from` to `to`.
+        const auto samplesUntilCovered = [&](float input, float& envelope, float from, float to) {
+            for (int n = 1; n < 100000; ++n)
+            {
+                float sample = input;
+                shaper.processSamples(&sample, nullptr, 1);
+                if ((envelope - from) / (to - from) >= covered)
+                    return n;
+            }
+            return -1;
+        };
+
+        TransientShaper rising = shaper;
+        EXPECT_NEAR(samplesUntilCovered(1.0f, shaper.fastEnvelope, 0.0f, 1.0f), samplesFor(0.5), 1.0) << "fast, up";
+        shaper = rising;
+        EXPECT_NEAR(samplesUntilCovered(1.0f, shaper.slowEnvelope, 0.0f, 1.0f), samplesFor(25.0), 1.0) << "slow, up";
+
+        for (int n = 0; n < static_cast<int>(samplesFor(25.0 * 20.0)); ++n) // both settle at full scale
+        {
+            float sample = 1.0f;
+            shaper.processSamples(&sample, nullptr, 1);
+        }
+        ASSERT_NEAR(shaper.slowEnvelope, 1.0f, 1e-4f);
+        TransientShaper settled = shaper;
+        EXPECT_NEAR(samplesUntilCovered(0.0f, shaper.fastEnvelope, settled.fastEnvelope, 0.0f), samplesFor(16.0), 1.0)
+            << "fast, down";
+        shaper = settled;
+        EXPECT_NEAR(samplesUntilCovered(0.0f, shaper.slowEnvelope, settled.slowEnvelope, 0.0f), samplesFor(180.0), 1.0)
+            << "slow, down";
+
+        // The gain toward a target held at 10 dB.
+        TransientShaper smoothing = frozenShaper(GetParam(), -30.0f, 10.0f, 1.0f, 0.0f);
+        smoothing.gainSmoothingCoeff = preparedShaper(c.rate, 0.0f, 0.0f, c.speedFactor).gainSmoothingCoeff;
+        shaper = smoothing;
+        EXPECT_NEAR(samplesUntilCovered(0.5f, shaper.gainDb, 0.0f, 10.0f), samplesFor(0.8), 1.0) << "gain smoothing";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, ShaperOnEveryPath, testing::ValuesIn(runnableKernels()),
                          [](const testing::TestParamInfo<const ShaperKernels*>& path) { return testNameFor(*path.param); });
 
