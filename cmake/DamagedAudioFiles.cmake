@@ -41,8 +41,33 @@ set(pulvex_wav_channel_types_bounded_new [==[
                 while (wavFileChannelLayout.size() < static_cast<int> (totalNumChannels) && discreteSpeaker <= 255)
 ]==])
 
+# An AIFF file without a sound data chunk leaves the reader's start of the samples unset, and the
+# reader then reads from wherever that memory points. The edit gives it a value and refuses such a
+# file, as the format's reader refuses one it cannot read (a sample rate of 0).
+set(pulvex_aiff_data_start_set_file codecs/juce_AiffAudioFormat.cpp)
+set(pulvex_aiff_data_start_set_old [==[
+    int64 dataChunkStart;
+]==])
+set(pulvex_aiff_data_start_set_new [==[
+    int64 dataChunkStart = 0; // Edited in the build: set even when the file has no sound data
+]==])
+set(pulvex_aiff_without_data_refused_file codecs/juce_AiffAudioFormat.cpp)
+set(pulvex_aiff_without_data_refused_old [==[
+                    input->setPosition (chunkEnd + (chunkEnd & 1)); // (chunks should be aligned to an even byte address)
+                }
+]==])
+set(pulvex_aiff_without_data_refused_new [==[
+                    input->setPosition (chunkEnd + (chunkEnd & 1)); // (chunks should be aligned to an even byte address)
+                }
+
+                // Edited in the build: a file without sound data is not one to read.
+                if (! hasGotData)
+                    sampleRate = 0;
+]==])
+
 function(pulvex_use_edited_audio_formats)
     pulvex_compile_edited_juce_module(MODULE juce_audio_formats
-        PURPOSE "damaged MP3 frames and WAV headers read without stepping outside the decoder's arrays or the channel types"
-        EDITS pulvex_mp3_istereo_bounded pulvex_wav_channel_types_bounded)
+        PURPOSE "damaged MP3 frames, WAV headers and AIFF files read without stepping outside the decoder's arrays, the channel types or the reader's own state"
+        EDITS pulvex_mp3_istereo_bounded pulvex_wav_channel_types_bounded pulvex_aiff_data_start_set
+              pulvex_aiff_without_data_refused)
 endfunction()

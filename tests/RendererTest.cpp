@@ -440,6 +440,8 @@ TEST(Renderer, DamagedFilesAreRefusedOrShapedIntoFiniteAudio)
         { "damaged-mp3-frame-named-aiff", "damaged.aiff", 1, "not a readable WAV, AIFF, FLAC, Ogg Vorbis or MP3 file" },
         { "wav-258-channels", "many.wav", 1, "has 258 channels; Pulvex shapes mono and stereo" },
         { "wav-rate-1879030656", "rate.wav", 1, "says its sample rate is 1879030656 Hz; Pulvex shapes files of 1 to 768 kHz" },
+        { "aiff-negative-length", "negative.aiff", 1, "has a damaged header: it claims a negative length" },
+        { "aiff-without-sound-data", "nodata.aiff", 1, "not a readable WAV, AIFF, FLAC, Ogg Vorbis or MP3 file" },
         { "wav-float-inf-nan-huge", "float.wav", 0,
           "4 damaged samples (not finite numbers, or beyond +90 dBFS) were shaped as silence" },
     };

@@ -171,6 +171,11 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
         result.error = "has " + juce::String(channels) + " channels; Pulvex shapes mono and stereo";
         return result;
     }
+    if (reader->lengthInSamples < 0)
+    {
+        result.error = "has a damaged header: it claims a negative length";
+        return result;
+    }
     if (! (reader->sampleRate >= lowestSampleRate && reader->sampleRate <= highestSampleRate))
     {
         char rate[64];
