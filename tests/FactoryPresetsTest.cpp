@@ -74,8 +74,9 @@ TEST(FactoryPresets, EachDoesWhatItsRowStatesOnItsMaterial)
         processor.getStateInformation(settings.state);
 
         std::atomic<float> progress { 0.0f };
-        const auto result = FileRenderer(settings).render(writeMaterial(folder.getFile(), preset),
-                                                          folder.getFile().getChildFile("out"), progress);
+        const FileRenderer renderer(settings);
+        const auto material = writeMaterial(folder.getFile(), preset);
+        const auto result = renderer.render(material, renderer.outputFor(material, folder.getFile().getChildFile("out")), progress);
         ASSERT_TRUE(result.error.isEmpty()) << result.error;
         std::printf("%-18s largest boost %+5.1f dB, largest cut %+5.1f dB\n", preset.name, result.largestBoostDb,
                     result.largestCutDb);

@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/VorlanPulvexProcessor.h"
 #include "support/ProcessorFixtures.h"
+#include "support/RenderWorkspace.h"
 #include "support/TemporaryHome.h"
 #include "support/TestSignals.h"
 
@@ -21,13 +22,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-// A folder of its own for each test, removed afterwards.
-struct Workspace
-{
-    Workspace() { folder.createDirectory(); }
-    ~Workspace() { folder.deleteRecursively(); }
-    const juce::File folder = juce::File::createTempFile("pulvex-render-test");
-};
+using Workspace = RenderWorkspace;
 
 juce::AudioBuffer<float> drums(int channels, int numSamples)
 {
@@ -88,10 +83,7 @@ Read read(const juce::File& file)
 
 int run(const juce::StringArray& arguments, const juce::File& folder, juce::StringArray* lines = nullptr)
 {
-    const auto parsed = RenderOptionsParser::parse(arguments, folder);
-    if (! parsed.options)
-        return -1;
-    return RenderJob::run(*parsed.options, [lines](const juce::String& line) { if (lines != nullptr) lines->add(line); }, false);
+    return runRenderer(arguments, folder, lines);
 }
 
 bool sameSamples(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -524,7 +516,7 @@ TEST(Renderer, FailuresAreReportedAndLoseNothing)
     const auto before = in.getChildFile("good.wav").loadFileAsString();
     lines.clear();
     EXPECT_EQ(run({ "in/good.wav", "-o", "in" }, work.folder, &lines), 1);
-    EXPECT_TRUE(lines.joinIntoString("\n").contains("the output would replace the input"));
+    EXPECT_TRUE(lines.joinIntoString("\n").contains("would replace the input " + in.getChildFile("good.wav").getFullPathName()));
     EXPECT_EQ(in.getChildFile("good.wav").loadFileAsString(), before);
 
     lines.clear();
@@ -533,7 +525,7 @@ TEST(Renderer, FailuresAreReportedAndLoseNothing)
 
     // A file gone (or unreadable) by the time it is shaped is a failure like any other.
     std::atomic<float> progress { 0.0f };
-    const auto gone = FileRenderer({}).render(in.getChildFile("gone.wav"), work.folder.getChildFile("out"), progress);
+    const auto gone = FileRenderer({}).render(in.getChildFile("gone.wav"), work.folder.getChildFile("out/gone.wav"), progress);
     EXPECT_EQ(gone.error, "cannot be opened for reading");
 }
 

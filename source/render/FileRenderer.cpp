@@ -1,6 +1,9 @@
 #include "render/FileRenderer.h"
 
 #include "processor/VorlanPulvexProcessor.h"
+#include "render/FileMetadata.h"
+#include "render/FlacMetadata.h"
+#include "render/ShapedSampleWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,12 +144,12 @@ juce::File FileRenderer::outputFor(const juce::File& input, const juce::File& ou
                             : outputFolder.getChildFile(input.getFileName());
 }
 
-FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::File& outputFolder,
+FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::File& output,
                                           std::atomic<float>& progress) const
 {
     Result result;
     result.input = input;
-    result.output = outputFor(input, outputFolder);
+    result.output = output;
 
     juce::AudioFormatManager formats;
     registerFormats(formats);
@@ -184,26 +187,41 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
                        + juce::String(lowestSampleRate / 1000.0) + " to " + juce::String(highestSampleRate / 1000.0) + " kHz";
         return result;
     }
-    if (result.output == input || result.output.getLinkedTarget() == input.getLinkedTarget())
-    {
-        result.error = "the output would replace the input; choose another output folder";
-        return result;
-    }
 
     // The output format: the input's, at its bit depth; 24-bit WAV for a format read but not written;
     // or 32-bit float WAV.
     const bool readOnlyFormat = isReadOnlyFormat(input);
+    const bool integerInput = ! reader->usesFloatingPointData;
     auto* format = writesWav(input) ? formats.getKnownFormat(0) : formats.findFormatForFileExtension(input.getFileExtension());
-    const int bits = settings.floatOutput || (reader->usesFloatingPointData && ! readOnlyFormat) ? 32
-                     : readOnlyFormat                                                            ? 24
-                                                                                                 : static_cast<int>(reader->bitsPerSample);
-    const bool integerOutput = bits != 32;
+    const int bits = settings.floatOutput || (! integerInput && ! readOnlyFormat) ? 32
+                     : readOnlyFormat                                            ? 24
+                                                                                 : static_cast<int>(reader->bitsPerSample);
+    const bool integerOutput = ! settings.floatOutput && (integerInput || readOnlyFormat);
+    // The framework's writers hold 32 bits as floats only: a 32-bit integer file would come back as
+    // float, and lose its lowest bits on the way.
+    if (integerOutput && bits == 32)
+    {
+        result.error = "holds 32-bit integer samples, which Pulvex cannot write back as they came; --float writes "
+                       "it as 32-bit float WAV";
+        return result;
+    }
     if (format == nullptr || ! format->getPossibleBitDepths().contains(bits))
     {
         result.error = "cannot be written back as " + juce::String(bits) + "-bit " + input.getFileExtension()
                        + "; try --float";
         return result;
     }
+
+    // What the file carries besides its samples goes on to an output of its own format; what another
+    // format cannot take is named.
+    const bool sameFormat = reader->getFormatName() == format->getFormatName();
+    const bool isFlac = reader->getFormatName() == juce::FlacAudioFormat().getFormatName();
+    const auto carried = sameFormat && ! isFlac ? reader->metadataValues : juce::StringPairArray();
+    if (! sameFormat)
+        result.leftBehind = isFlac                        ? FlacMetadata::describe(input)
+                            : input.hasFileExtension("mp3") ? (FileMetadata::hasId3Tags(input) ? juce::StringArray("ID3 tags")
+                                                                                               : juce::StringArray())
+                                                            : FileMetadata::describe(reader->metadataValues);
 
     VorlanPulvexProcessor processor;
     processor.setStateInformation(settings.state.getData(), static_cast<int>(settings.state.getSize()));
@@ -215,22 +233,25 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
     processor.setRateAndBufferSizeDetails(reader->sampleRate, settings.blockSize);
     processor.prepareToPlay(reader->sampleRate, settings.blockSize);
 
-    outputFolder.createDirectory();
-    juce::TemporaryFile temporary(result.output);
+    output.getParentDirectory().createDirectory();
+    juce::TemporaryFile temporary(output);
     {
         std::unique_ptr<juce::FileOutputStream> stream(temporary.getFile().createOutputStream());
         std::unique_ptr<juce::AudioFormatWriter> writer;
         if (stream != nullptr)
-            writer.reset(format->createWriterFor(stream.get(), reader->sampleRate, static_cast<unsigned int>(channels), bits, {}, 0));
+            writer.reset(format->createWriterFor(stream.get(), reader->sampleRate, static_cast<unsigned int>(channels), bits,
+                                                 carried, 0));
         if (writer == nullptr)
         {
             result.error = "cannot write " + temporary.getFile().getFullPathName();
             return result;
         }
         stream.release(); // the writer owns it now
+        ShapedSampleWriter samples(*writer, channels, integerOutput ? bits : 0, settings.blockSize);
 
         result.sampleRate = reader->sampleRate;
         result.promisedLengthInSamples = reader->lengthInSamples;
+        result.floatOutput = ! integerOutput;
         const auto readable = framesHeld(*reader, *watcher);
         const bool compressed = ! isUncompressed(*reader);
         juce::AudioBuffer<float> buffer(channels, settings.blockSize);
@@ -248,10 +269,6 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
 
             peakOut = std::max(peakOut, buffer.getMagnitude(0, n));
             appendPeaks(buffer, n, result.outputPeaksDb);
-            if (integerOutput)
-                for (int c = 0; c < channels; ++c)
-                    for (int i = 0; i < n; ++i)
-                        result.clippedSamples += std::abs(buffer.getSample(c, i)) > 1.0f ? 1 : 0;
             for (int count; (count = processor.readHistory(records)) > 0;)
                 for (int k = 0; k < count; ++k)
                 {
@@ -260,19 +277,18 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
                     result.largestCutDb = std::min(result.largestCutDb, records[k].gainDb);
                 }
         };
-        // Writes the first n frames of a buffer; false when they could not be written.
-        const auto write = [&](const juce::AudioBuffer<float>& from, int n) {
+        // Writes the first n frames of the shaped block; false when they could not be written.
+        const auto write = [&](int n) {
             result.lengthInSamples += n;
-            return writer->writeFromAudioSampleBuffer(from, 0, n);
+            return samples.write(buffer, n);
         };
-        juce::AudioBuffer<float> silence(channels, settings.blockSize);
-        silence.clear();
         juce::int64 heldSilence = 0; // frames of silence after the file's end, not written yet
         const auto writeHeldSilence = [&] {
             for (; heldSilence > 0;)
             {
                 const int n = static_cast<int>(std::min<juce::int64>(settings.blockSize, heldSilence));
-                if (! write(silence, n))
+                result.lengthInSamples += n;
+                if (! samples.writeSilence(n))
                     return false;
                 heldSilence -= n;
             }
@@ -295,7 +311,7 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
             // Once the file is read to its end, silence at the end of a block is held back until sound
             // follows it.
             const int sound = endRead ? silentFrom(buffer, n) : n;
-            if (sound > 0 && (! writeHeldSilence() || ! write(buffer, sound)))
+            if (sound > 0 && (! writeHeldSilence() || ! write(sound)))
             {
                 result.error = "could not be written to " + temporary.getFile().getFullPathName();
                 return result;
@@ -316,6 +332,7 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
             curve->resize(std::min(curve->size(), recordsWritten));
         result.peakInDb = toDb(peakIn);
         result.peakOutDb = toDb(peakOut);
+        result.samplesPastFullScale = samples.getSamplesPastFullScale();
     } // the writer completes the file as it goes
 
     if (temporary.getFile().getSize() == 0)
@@ -323,9 +340,11 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
         result.error = "could not be written to " + temporary.getFile().getFullPathName();
         return result;
     }
+    if (isFlac && sameFormat && ! FlacMetadata::copy(input, temporary.getFile()))
+        result.leftBehind = FlacMetadata::describe(input);
 
     if (! temporary.overwriteTargetFileWithTemporary())
-        result.error = "could not be moved into place as " + result.output.getFullPathName();
+        result.error = "could not be moved into place as " + output.getFullPathName();
     progress = 1.0f;
     return result;
 }

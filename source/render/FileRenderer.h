@@ -6,8 +6,10 @@
 #include <vector>
 
 // Runs one audio file through the plug-in's own processor, in host-sized blocks, and writes the
-// result next to nothing it could destroy: to a temporary file in the output folder, renamed over
-// the output name only once it is complete. The input is never written.
+// result to a temporary file beside the output, renamed over the output's name in one step once it
+// is complete (so that the name never holds half a file), with what the input carried besides its
+// samples where the output's format takes it. The input is only read; that the output is none of the
+// run's inputs is the caller's to make sure (RenderPlan).
 class FileRenderer
 {
 public:
@@ -26,8 +28,10 @@ public:
         juce::String error; // empty when the file was shaped and written
         float peakInDb = -100.0f, peakOutDb = -100.0f;
         float largestBoostDb = 0.0f, largestCutDb = 0.0f;
-        juce::int64 clippedSamples = 0; // beyond full scale in an integer output format
+        juce::int64 samplesPastFullScale = 0; // clipped in an integer output, kept as they are in a float one
+        bool floatOutput = false;
         juce::int64 damagedSamples = 0; // not finite numbers, or far beyond any level: shaped as silence
+        juce::StringArray leftBehind;   // what the input carried that its output could not, in words
         double sampleRate = 0.0;
         juce::int64 lengthInSamples = 0;          // what was shaped and written
         juce::int64 promisedLengthInSamples = 0;  // what the file's header promised: more when it was cut short
@@ -41,8 +45,8 @@ public:
     // and for inputs of formats that are read but not written (Ogg Vorbis, MP3).
     juce::File outputFor(const juce::File& input, const juce::File& outputFolder) const;
 
-    // Shapes one file; progress (0 … 1) is updated as it goes.
-    Result render(const juce::File& input, const juce::File& outputFolder, std::atomic<float>& progress) const;
+    // Shapes one file into output; progress (0 … 1) is updated as it goes.
+    Result render(const juce::File& input, const juce::File& output, std::atomic<float>& progress) const;
 
 private:
     // Whether the output is a WAV file whatever the input: float output, or a format read only.

@@ -2,6 +2,7 @@
 
 #include "presets/PresetLookup.h"
 #include "render/FileRenderer.h"
+#include "render/RenderPlan.h"
 #include "render/RenderPlot.h"
 #include "presets/Vst3PresetFile.h"
 #include "processor/ParameterIds.h"
@@ -77,13 +78,21 @@ juce::String summaryOf(const FileRenderer::Result& result, float outputTrimDb)
     auto line = result.input.getFileName() + ": peak in " + juce::String(result.peakInDb, 1) + " dBFS, out "
                 + juce::String(result.peakOutDb, 1) + " dBFS; largest boost " + decibels(result.largestBoostDb)
                 + ", largest cut " + decibels(result.largestCutDb) + " -> " + result.output.getFullPathName();
-    if (result.clippedSamples > 0)
+    if (result.samplesPastFullScale > 0)
     {
         // A trim lower by the peak's excess, rounded down to the tenth of a dB, keeps the peak below full scale.
         const float trim = std::floor((outputTrimDb - std::max(result.peakOutDb, 0.0f)) * 10.0f - 1.0f) / 10.0f;
-        line << " (" << result.clippedSamples << " samples clipped at full scale: use --float, or --output "
-             << juce::String(std::max(trim, -24.0f), 1) << " dB to stay below full scale)";
+        const auto belowFullScale = "--output " + juce::String(std::max(trim, -24.0f), 1) + " dB to stay below full scale";
+        if (result.floatOutput)
+            line << " (" << result.samplesPastFullScale << " samples past full scale, kept in the float file: use "
+                 << belowFullScale << ")";
+        else
+            line << " (" << result.samplesPastFullScale << " samples clipped at full scale: use --float, or "
+                 << belowFullScale << ")";
     }
+    if (! result.leftBehind.isEmpty())
+        line << "; not carried over to " << result.output.getFileExtension().substring(1).toUpperCase()
+             << " output: " << result.leftBehind.joinIntoString(", ");
     if (result.damagedSamples > 0)
         line << "; " << result.damagedSamples << " damaged samples (not finite numbers, or beyond +90 dBFS) were shaped "
              << "as silence";
@@ -179,7 +188,9 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
     printLine("shaping " + juce::String(inputs.size()) + " file" + (inputs.size() == 1 ? "" : "s") + " with " + description);
 
     const FileRenderer renderer(renderSettings);
-    const int total = inputs.size();
+    const auto files = RenderPlan::plan(inputs, [&](const juce::File& input) { return renderer.outputFor(input, options.outputFolder); },
+                                        { options.plot, options.plotIsFolder });
+    const int total = static_cast<int>(files.size());
     std::vector<std::atomic<float>> progress(static_cast<size_t>(total));
     std::vector<FileRenderer::Result> results(static_cast<size_t>(total));
     std::vector<std::atomic<bool>> finished(static_cast<size_t>(total));
@@ -188,15 +199,19 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
     const auto work = [&] {
         for (int index = next++; index < total; index = next++)
         {
+            const auto& file = files[static_cast<size_t>(index)];
             auto& result = results[static_cast<size_t>(index)];
-            result = renderer.render(inputs[index], options.outputFolder, progress[static_cast<size_t>(index)]);
-            if (result.error.isEmpty() && options.plot != juce::File())
+            if (file.refusal.isNotEmpty())
             {
-                const auto picture = total == 1 ? options.plot
-                                                : options.plot.getChildFile(result.output.getFileNameWithoutExtension() + ".png");
-                if (! RenderPlot::save(RenderPlot::draw(result, description), picture))
-                    result.error = "shaped, but the picture could not be written to " + picture.getFullPathName();
+                result.input = file.input;
+                result.output = file.output;
+                result.error = file.refusal;
             }
+            else
+                result = renderer.render(file.input, file.output, progress[static_cast<size_t>(index)]);
+            if (result.error.isEmpty() && file.picture != juce::File()
+                && ! RenderPlot::save(RenderPlot::draw(result, description), file.picture))
+                result.error = "shaped, but the picture could not be written to " + file.picture.getFullPathName();
             finished[static_cast<size_t>(index)] = true;
         }
     };

@@ -51,7 +51,8 @@ juce::String usage()
     return "usage: pulvex-render IN... -o OUT_DIR [options]\n"
            "  IN                 WAV, AIFF, FLAC, Ogg Vorbis or MP3 files, or folders of them; WAV, AIFF and\n"
            "                     FLAC are written back as they came, Ogg Vorbis and MP3 as 24-bit WAV\n"
-           "  -o, --output-dir   where the shaped files go (the inputs are never overwritten)\n"
+           "  -o, --output-dir   where the shaped files go; a file whose output would be one of the inputs\n"
+           "                     or another file's output is refused, and nothing is written for it\n"
            "  --attack P         -100 to 100 %\n"
            "  --sustain P        -100 to 100 %\n"
            "  --speed P          0 to 100 %\n"
@@ -67,6 +68,7 @@ juce::String usage()
            "  --block N          samples per block, as a host would hand them over (1 to 65536; 512)\n"
            "  --jobs N           files shaped at once (default: one per core)\n"
            "  --plot PATH        a picture of level and gain: a PNG file for one input, a folder for several\n"
+           "                     (an existing folder, or PATH ending in a separator, is always a folder)\n"
            "  --version          print the product's name and version\n";
 }
 
@@ -127,7 +129,10 @@ Result parse(const juce::StringArray& arguments, const juce::File& workingFolder
         else if (argument == "--jobs")
             options.jobs = wholeNumberIn(value, "--jobs", 1, 256, error).value_or(0);
         else if (argument == "--plot")
+        {
             options.plot = fileAt(value);
+            options.plotIsFolder = value.endsWithChar('/') || value.endsWithChar(juce::File::getSeparatorChar());
+        }
         else
             options.inputs.add(fileAt(argument));
     }

@@ -22,6 +22,7 @@ struct RenderOptions
     int blockSize = 512;
     int jobs = 0; // 0: one per core
     juce::File plot; // one input: the picture; several: a folder of pictures
+    bool plotIsFolder = false; // given with a separator at its end
     bool listPresets = false; // print the presets instead of shaping
 };
 

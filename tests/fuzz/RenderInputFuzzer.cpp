@@ -10,6 +10,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/VorlanPulvexProcessor.h"
 #include "render/FileRenderer.h"
+#include "support/FlacTags.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -75,16 +76,35 @@ void writeSeeds(const juce::File& folder)
 
     std::unique_ptr<juce::AudioFormat> formats[] = { std::make_unique<juce::WavAudioFormat>(), std::make_unique<juce::AiffAudioFormat>(),
                                                      std::make_unique<juce::FlacAudioFormat>(), std::make_unique<juce::OggVorbisAudioFormat>() };
+    // What files carry besides their samples, which the renderer passes on: a WAV file's Broadcast
+    // chunk, markers and loop, an AIFF file's markers, a FLAC file's tags.
+    auto wavMetadata = juce::WavAudioFormat::createBWAVMetadata("seed", "fuzzer", "REF", juce::Time(2026, 0, 1, 0, 0), 48000, "");
+    juce::StringPairArray markers;
+    for (auto* metadata : { &wavMetadata, &markers })
+    {
+        metadata->set("NumCuePoints", "1");
+        metadata->set("Cue0Identifier", "1");
+        metadata->set("Cue0Offset", "100");
+    }
+    markers.set("NumCueLabels", "1");
+    markers.set("CueLabel0Identifier", "1");
+    markers.set("CueLabel0Text", "hit");
+    wavMetadata.set("NumSampleLoops", "1");
+    wavMetadata.set("Loop0Start", "10");
+    wavMetadata.set("Loop0End", "2000");
+    const juce::StringPairArray metadataOf[] = { wavMetadata, markers, {}, {} };
     for (int index = 0; index < 4; ++index)
     {
         const juce::TemporaryFile file(extensions[index]);
         {
-            std::unique_ptr<juce::AudioFormatWriter> writer(
-                formats[index]->createWriterFor(file.getFile().createOutputStream().release(), 48000.0, 2, 16, {}, 0));
+            std::unique_ptr<juce::AudioFormatWriter> writer(formats[index]->createWriterFor(
+                file.getFile().createOutputStream().release(), 48000.0, 2, 16, metadataOf[index], 0));
             if (writer == nullptr)
                 fail("no writer for a seed");
             writer->writeFromAudioSampleBuffer(burst, 0, burst.getNumSamples());
         }
+        if (index == 2 && ! FlacTags::add(file.getFile(), "TITLE", "seed"))
+            fail("no tags for the FLAC seed");
         juce::MemoryBlock written;
         file.getFile().loadFileAsData(written);
         seed(index, written);
@@ -118,11 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto outputs = s.folder.getChildFile("out");
 
     std::atomic<float> progress { 0.0f };
-    const auto result = FileRenderer(s.settings).render(input, outputs, progress);
+    const FileRenderer renderer(s.settings);
+    const auto result = renderer.render(input, renderer.outputFor(input, outputs), progress);
     if (size > 1 && result.error == "cannot be opened for reading")
         fail("the input file cannot be read back");
     if (result.error.isEmpty())
     {
+        if (! result.output.existsAsFile())
+            fail("shaped, but nothing was written");
         if (result.lengthInSamples > result.promisedLengthInSamples)
             fail("shaped more than the file promised");
         if (! std::isfinite(result.peakOutDb))

@@ -46,7 +46,8 @@ FileRenderer::Result shape(const juce::File& hit, float attack, const juce::File
     FileRenderer::Settings renderSettings;
     settings.getStateInformation(renderSettings.state);
     std::atomic<float> progress { 0.0f };
-    return FileRenderer(renderSettings).render(hit, scratch, progress);
+    const FileRenderer renderer(renderSettings);
+    return renderer.render(hit, renderer.outputFor(hit, scratch), progress);
 }
 
 // A curve of one value per record across the lane, up to the shown time.
