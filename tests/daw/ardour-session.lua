@@ -117,6 +117,31 @@ local function save_and_read_plugin_state()
   return state
 end
 
+-- The parameters a state string holds (the framework's base64 form, "<size>.<characters>", each
+-- character six bits, lowest first, of the saved blob, whose text holds one PARAM element each).
+local function parameters_of(state)
+  local alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+  local size, characters = state:match("^(%d+)%.(.*)$")
+  check(size ~= nil, "a state string not in the framework's form")
+  local bytes = {}
+  for i = 1, tonumber(size) do bytes[i] = 0 end
+  local bit = 0
+  for c in characters:gmatch(".") do
+    local value = alphabet:find(c, 1, true) - 1
+    for b = 0, 5 do
+      local byte = (bit + b) // 8 + 1
+      if (value >> b) & 1 == 1 and byte <= #bytes then
+        bytes[byte] = bytes[byte] | (1 << ((bit + b) % 8))
+      end
+    end
+    bit = bit + 6
+  end
+  local text = string.char(table.unpack(bytes))
+  local values = {}
+  for id, value in text:gmatch('<PARAM id="([^"]*)" value="([^"]*)"') do values[id] = value end
+  return values
+end
+
 local function route_peak_db(route)
   local meter = route:peak_meter()
   meter:reset_max()
@@ -244,12 +269,15 @@ elseif step == "reload" then
     end
   end
 
-  -- A factory preset from Ardour's list of the bundle's presets: the plug-in then saves the very
-  -- state the preset holds. (Ardour lists the VST3's .vstpreset files too, but loading one from
+  -- A factory preset from Ardour's list of the bundle's presets, while bypassed: the plug-in then
+  -- saves every value the preset holds, and keeps its bypass, which no preset holds. (Ardour lists
+  -- the VST3's .vstpreset files too, but loading one from
   -- Debian's Ardour 7 headless interpreter never returned, with any preset file tried, ours or a
   -- single one; the VST3 presets are applied through JUCE's VST3 hosting in the host-level tests.)
   if format == "LV2" then
     local plugin = insert:plugin(0)
+    find_control(insert, "bypass"):set_value(1, PBD.GroupControlDisposition.NoGroup)
+    wait_for_processing(8192)
     local preset = plugin:preset_by_label("Punchy Kick")
     check(preset ~= nil and preset.label == "Punchy Kick", "Ardour lists no factory preset Punchy Kick")
     check(plugin:load_preset(preset), "Ardour could not load the factory preset Punchy Kick")
@@ -257,9 +285,16 @@ elseif step == "reload" then
     local presets = read_file(os.getenv("HOME") .. "/.lv2/VorlanLabs Pulvex.lv2/presets.ttl")
     local expected = presets:match('punchy%-kick>.-:StateString> "([^"]*)"')
     check(expected ~= nil, "presets.ttl holds no Punchy Kick")
-    check(save_and_read_plugin_state() == expected, "after Punchy Kick the plug-in saves another state than the preset's")
-    check_controls_show({ attack = 0.8, sustain = 0.425, speed = 0.45, outputTrim = 19 / 36, bypass = 0 }, "Punchy Kick")
-    print("the factory preset Punchy Kick set its state and Ardour's controls")
+    local held = parameters_of(expected)
+    check(held.bypass == nil, "the preset Punchy Kick holds bypass")
+    local saved_values = parameters_of(save_and_read_plugin_state())
+    for id, value in pairs(held) do
+      check(saved_values[id] == value, "after Punchy Kick the plug-in saves " .. id .. " " .. tostring(saved_values[id])
+                                       .. ", not the preset's " .. value)
+    end
+    check(tonumber(saved_values.bypass) == 1, "Punchy Kick switched bypass to " .. tostring(saved_values.bypass))
+    check_controls_show({ attack = 0.8, sustain = 0.425, speed = 0.45, outputTrim = 19 / 36, bypass = 1 }, "Punchy Kick")
+    print("the factory preset Punchy Kick set its values and Ardour's controls, and left bypass engaged")
   end
   close_session()
 else
