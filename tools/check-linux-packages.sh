@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Checks the Linux release artefacts as a user gets them:
 #   - lintian finds no error in the Debian package (its warnings are printed);
+#   - every shipped binary needs only the C library, the maths library, the loader and Xlib, with no
+#     glibc symbol newer than 2.35, and the package depends on libc6 and libx11-6 alone;
 #   - the package holds exactly the files of the expected listing (the plug-ins in /usr/lib/vst3 and
 #     /usr/lib/lv2 with the VST3 snapshots and the HTML manual inside, the factory presets in
 #     /usr/share/vst3/presets, the renderer in /usr/bin with its manual page, copyright, changelog
 #     and user manual), with their modes;
 #   - unpacked into a folder of its own, its VST3 and LV2 load and shape audio in the host-level
 #     tests, its presets set their values there, and its renderer shapes a file as the plug-in does;
-#   - the tarball holds the same files, and its install.sh installs them for one user, installs
+#   - the tarball holds the same files; on a bare system (tools/check-on-bare-system.sh) its install.sh
+#     installs, its renderer shapes FLAC, Ogg Vorbis and MP3 files and its plug-ins load, process and
+#     open their windows; and its install.sh installs them for one user, installs
 #     again over an earlier version, and removes them again (--uninstall) leaving the user's files;
 #     the install from source (install-from-build.sh, build-and-install.sh --uninstall) likewise.
 # Usage: tools/check-linux-packages.sh ARTEFACTS_DIR BUILD_DIR
@@ -39,31 +43,34 @@ dpkg-deb --contents "$deb" | awk '{ mode = $1; owner = $2; $1 = $2 = $3 = $4 = $
 check "the package holds what tests/packages/debian-package-contents.txt lists, and nothing else" \
     diff -u "$expected_listing" "$work/listing.txt"
 
-# The Debian package that holds each library a shipped binary of the unpacked package needs, one a line.
-needed_packages() {
-    local binary library
-    for binary in "$@"; do
-        readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
-    done | sort -u | while read -r library; do
-        dpkg -S "*/$library" 2>/dev/null | grep -v -e '^lib32' -e '^libx32' -e ':i386' \
-            | grep -e 'x86_64-linux-gnu/' -e '/lib64/' | head -n 1 | cut -d: -f1 | grep . ||
-            echo "no package holds $library"
-    done | sort -u
+# Every shipped ELF file needs nothing but the C library (with what glibc splits off), the maths
+# library, the dynamic loader and Xlib, and no glibc symbol newer than 2.35 (Ubuntu 22.04's); the
+# package depends on exactly the two packages that hold them.
+check_portable_binaries() {
+    local tree="$1" file needed newest found=0
+    while IFS= read -r -d '' file; do
+        [ "$(head -c 4 "$file")" = $'\x7fELF' ] || continue
+        found=$((found + 1))
+        needed="$(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')"
+        newest="$(objdump -T "$file" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1)"
+        echo "${file#"$tree"/}: needs ${needed:-nothing}; newest glibc symbol ${newest:-none}"
+        check "${file#"$tree"/} needs only the C library, the maths library, the loader and Xlib" \
+            bash -c '! tr " " "\n" <<< "$1" | grep -v -x -e "" -e libc.so.6 -e libm.so.6 -e ld-linux-x86-64.so.2 \
+                         -e libX11.so.6 -e libdl.so.2 -e libpthread.so.0 -e librt.so.1' _ "$needed"
+        check "${file#"$tree"/} needs no glibc newer than 2.35" \
+            bash -c '[ -z "$1" ] || [ "$(printf "%s\n2.35\n" "$1" | sort -V | tail -n 1)" = 2.35 ]' _ "$newest"
+    done < <(find "$tree" -type f -print0)
+    check "the binaries in $(basename "$tree") were found" test "$found" -ge 3
 }
 dpkg-deb -x "$deb" "$work/needs"
-needed="$(needed_packages "$work/needs/${vst3#./}/Contents/x86_64-linux/$product.so" "$work/needs/${lv2#./}/lib$product.so" \
-                          "$work/needs/usr/bin/pulvex-render")"
-echo "the shipped binaries need: $(tr '\n' ' ' <<< "$needed")"
-depends="$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | awk '{ print $1 }' | sort -u)"
-while read -r package; do
-    check "the package depends on $package, which holds a library it links" grep -qxF "$package" <<< "$depends"
-done <<< "$needed"
-# The README names them for the tarball, which installs none: glibc as such, the others by package.
-readme_libraries="$(sed -n '/tar\.gz/,/^$/p' "$(dirname "${BASH_SOURCE[0]}")/../README.md")"
-while read -r package; do
-    [ "$package" = libc6 ] && continue
-    check "the README's tarball section names $package" grep -qwF "$package" <<< "$readme_libraries"
-done <<< "$needed"
+check_portable_binaries "$work/needs"
+check "the package depends on the C library and Xlib, and nothing else" \
+    test "$(dpkg-deb --field "$deb" Depends)" = "libc6 (>= 2.35), libx11-6"
+# The README and the manual name what the tarball needs, which it installs none of.
+for document in README.md docs/manual/en.md; do
+    check "$document says the Linux packages need glibc 2.35 and Xlib (libx11-6)" \
+        bash -c 'grep -q "glibc 2.35" "$1" && grep -q "libx11-6" "$1"' _ "$(dirname "${BASH_SOURCE[0]}")/../$document"
+done
 
 echo "== the unpacked package"
 dpkg-deb -x "$deb" "$work/root"
@@ -87,6 +94,8 @@ tar -xzf "$tarball" -C "$work/tarball"
 unpacked="$work/tarball/$short_name-${version}-linux-x86_64"
 check "the tarball holds the same files as the package, and install.sh" \
     bash -c 'diff -r --exclude=install.sh "$1" "$2" && [ -x "$1/install.sh" ]' _ "$unpacked" "$work/root/usr"
+check "the tarball's install.sh, renderer and plug-ins work on a bare system" \
+    "$(dirname "$0")/check-on-bare-system.sh" "$unpacked" "$build"
 
 # check_user_install NAME UNINSTALL INSTALL...: installs for a user whose home already holds files of
 # theirs and of other products, installs again over an earlier version, removes it, and checks that

@@ -14,8 +14,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/clang-version.sh"
 # manual (no TeX needed), and poppler's pdftoppm draws a page of it; xwininfo and xprop (x11-utils)
 # tell the tests when a host's window is there, openbox is the desktop's window manager and xdotool
 # the user's pointer and keys there. libqt5x11extras5 (a Recommends of suil, which
-# --no-install-recommends leaves out) lets jalv.qt5 show the plug-in's own window.
-test_packages=(libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libclang-rt-$PULVEX_CLANG_VERSION-dev" xvfb xauth
+# --no-install-recommends leaves out) lets jalv.qt5 show the plug-in's own window. dpkg-dev unpacks
+# the Debian source packages the portable Linux binaries are built from, and busybox-static is the
+# shell and tools of the bare system the package checks run the tarball in.
+test_packages=(dpkg-dev busybox-static libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libclang-rt-$PULVEX_CLANG_VERSION-dev" xvfb xauth
                calf-plugins mda-lv2 swh-lv2 lv2-examples lv2-dev sordi lilv-utils jalv jackd2 ardour audacity
                pandoc weasyprint poppler-utils hydrogen-drumkits x11-utils openbox xdotool libqt5x11extras5)
 # A user's install from source: the manual (pandoc with WeasyPrint) and the renderer's manual page.
@@ -38,6 +40,14 @@ for kind in "${@:-build}"; do
     esac
 done
 
+# The Release build that the tests and the release packages use links its Linux binaries for any
+# distribution, from Debian's source packages of the libraries it links in.
+for kind in "${@:-build}"; do
+    case "$kind" in
+        test|release) need_sources=1 ;;
+    esac
+done
+
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -45,7 +55,14 @@ for package in "${packages[@]}"; do
     fi
 done
 
+fetch_sources() {
+    if [ -n "${need_sources:-}" ]; then
+        "$(dirname "${BASH_SOURCE[0]}")/fetch-debian-sources.sh"
+    fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+    fetch_sources
     exit 0
 fi
 
@@ -56,3 +73,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fetch_sources

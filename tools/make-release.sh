@@ -12,7 +12,8 @@
 #   --out               where the artefacts go (default: build/release/artefacts)
 #   --windows-bundle    pack this Windows VST3 bundle and this renderer (built with MSVC and JUCE 8,
 #   --windows-renderer  say) instead of cross-building them here; both or neither
-#   --linux-build       pack what this existing Release build made instead of building (its snapshots
+#   --linux-build       pack what this existing Release build (configured with PULVEX_PORTABLE_LINUX=ON,
+#                       as the test command's is) made instead of building (its snapshots
 #   --windows-build     too), and likewise for the Windows cross build; the test command uses these
 #
 # Nothing is left under an artefact's final name unless the whole run succeeded.
@@ -52,14 +53,14 @@ fi
 kinds=(build release)
 [ -z "$windows_build" ] && [ -z "$windows_bundle" ] && kinds+=(windows)
 "$root/tools/install-deps.sh" "${kinds[@]}" || fail "could not install the packages that a release needs"
-for tool in cmake cpack makensis dpkg-deb dpkg-shlibdeps help2man strip gzip python3 sha256sum pandoc weasyprint; do
+for tool in cmake cpack makensis dpkg-deb dpkg-source help2man strip gzip python3 sha256sum pandoc weasyprint; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh release"
 done
 
 # --- The builds ------------------------------------------------------------------------------------
 if [ -z "$linux_build" ]; then
     linux_build="$builds/linux"
-    cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPULVEX_PORTABLE_LINUX=ON \
           -DPULVEX_BUILD_TESTS=OFF -DPULVEX_BUILD_BENCHMARKS=OFF || fail "configuring the Linux build failed"
     cmake --build "$linux_build" --target Pulvex_VST3 Pulvex_LV2 Pulvex_Presets pulvex-render pulvex_render_editor pulvex_hit_picture Pulvex_VST3_Snapshots \
           -j "$jobs" ||

@@ -93,7 +93,8 @@ else
 fi
 
 begin_stage "Release build, unit and host-level tests"
-cmake -S "$root" -B "$builds/test" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Its Linux binaries are linked for any distribution, as the release packages that it makes ship them.
+cmake -S "$root" -B "$builds/test" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPULVEX_PORTABLE_LINUX=ON
 cmake --build "$builds/test" -j "$jobs"
 "$root/tools/check-test-timeouts.py" "$builds/test"
 set -m

@@ -60,6 +60,7 @@ foreach(licence IN LISTS licence_files)
 endforeach()
 configure_file("${sources}/copyright.in" "${stage}/copyright" @ONLY)
 configure_file("${sources}/install.sh.in" "${stage}/install.sh" @ONLY)
+configure_file("${sources}/lintian-overrides.in" "${stage}/lintian-overrides" @ONLY)
 
 set(read_only OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(executable ${read_only} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
@@ -73,6 +74,8 @@ install(DIRECTORY "${stage}/presets/" DESTINATION share/vst3/presets COMPONENT p
         FILE_PERMISSIONS ${read_only} DIRECTORY_PERMISSIONS ${executable})
 install(FILES "${stage}/copyright" "${stage}/changelog.gz" ${manual_files} DESTINATION "share/doc/${package_name}"
         COMPONENT plugins PERMISSIONS ${read_only})
+install(FILES "${stage}/lintian-overrides" DESTINATION share/lintian/overrides RENAME "${package_name}"
+        COMPONENT plugins PERMISSIONS ${read_only})
 install(PROGRAMS "${stage}/${renderer_name}" DESTINATION bin COMPONENT renderer PERMISSIONS ${executable})
 install(FILES "${stage}/${renderer_name}.1.gz" DESTINATION share/man/man1 COMPONENT renderer PERMISSIONS ${read_only})
 install(PROGRAMS "${stage}/install.sh" DESTINATION . COMPONENT user-installer PERMISSIONS ${executable})
@@ -84,5 +87,8 @@ set(CPACK_DEBIAN_PACKAGE_NAME "${package_name}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The binaries need the C library (2.35 or later) and Xlib alone (cmake/PortableLinuxBinaries.cmake),
+# so that the package installs on Debian 12 and 13 and Ubuntu 22.04 and 24.04 alike, whose other
+# libraries' package names differ.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.35), libx11-6")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
