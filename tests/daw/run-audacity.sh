@@ -33,16 +33,27 @@ module="$(dpkg -L audacity 2>/dev/null | grep '/mod-script-pipe\.so$' | head -n 
 if [ -z "${PULVEX_AUDACITY_PRIVATE_TMP:-}" ]; then
     exec env PULVEX_AUDACITY_PRIVATE_TMP=1 unshare --mount --map-root-user --propagation private "$0" "$@"
 fi
-# The machine's /tmp stays in view at a folder of the test's own while a fresh one covers /tmp.
-outer_view="$PWD/.audacity-outer-tmp.$$"
-mkdir -p "$outer_view"
+# The machine's /tmp stays in view at a folder of the test's own outside it while a fresh one covers
+# /tmp; what the test needs from the machine's /tmp comes back into the fresh one: the display's
+# socket and authority file, and the folders of the bundle, the renderer, the scripts and the working
+# folder where they live under /tmp (a checkout in /tmp, say).
+outer_view="$(mktemp -d /var/tmp/pulvex-audacity-tmp.XXXXXX)"
 mount --bind /tmp "$outer_view" && mount -t tmpfs tmpfs /tmp || { echo "FAILED: no /tmp of the test's own"; exit 1; }
-if [ -d "$outer_view/.X11-unix" ]; then
-    mkdir -p /tmp/.X11-unix && mount --bind "$outer_view/.X11-unix" /tmp/.X11-unix
-fi
-if [ -n "${XAUTHORITY:-}" ] && [ "${XAUTHORITY#/tmp/}" != "$XAUTHORITY" ]; then
-    mkdir -p "$(dirname "$XAUTHORITY")" && touch "$XAUTHORITY" && mount --bind "$outer_view/${XAUTHORITY#/tmp/}" "$XAUTHORITY"
-fi
+for path in /tmp/.X11-unix "${XAUTHORITY:-}" "$bundle" "$renderer" "$make_loop" "$here" "$PWD"; do
+    case "$path" in
+        /tmp/?*) ;;
+        *) continue ;;
+    esac
+    entry="${path#/tmp/}"
+    entry="${entry%%/*}"
+    [ -e "$outer_view/$entry" ] && ! mountpoint -q "/tmp/$entry" || continue
+    if [ -d "$outer_view/$entry" ]; then
+        mkdir -p "/tmp/$entry"
+    else
+        touch "/tmp/$entry"
+    fi
+    mount --bind "$outer_view/$entry" "/tmp/$entry" || { echo "FAILED: /tmp/$entry could not be carried over"; exit 1; }
+done
 umount -l "$outer_view" && rmdir "$outer_view"
 export TMPDIR=/tmp
 
