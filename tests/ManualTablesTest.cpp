@@ -64,8 +64,10 @@ TEST_P(ManualTables, ControlsHaveTheParametersRangesAndDefaults)
     const auto& bypass = *processor.parameters.getParameter(ParamIds::bypass);
     const auto row = rowStartingWith(manual, "Bypass");
     ASSERT_GE(row.size(), 3);
-    EXPECT_EQ(row[1], "off / on");
-    EXPECT_EQ(row[2], bypass.getDefaultValue() < 0.5f ? "off" : "on");
+    const bool spanish = juce::String(GetParam()) == "es";
+    const juce::String off = spanish ? "desactivado" : "off", on = spanish ? "activado" : "on";
+    EXPECT_EQ(row[1], off + " / " + on);
+    EXPECT_EQ(row[2], bypass.getDefaultValue() < 0.5f ? off : on);
 }
 
 TEST_P(ManualTables, PresetsHaveTheirCategoriesAndValues)
@@ -80,7 +82,9 @@ TEST_P(ManualTables, PresetsHaveTheirCategoriesAndValues)
         EXPECT_EQ(row[2], number(preset.attack, 0) + " %");
         EXPECT_EQ(row[3], number(preset.sustain, 0) + " %");
         EXPECT_EQ(row[4], number(preset.speed, 0) + " %");
-        EXPECT_EQ(row[5], number(preset.outputDb, 1) + " dB");
+        // With the decimal separator each language writes.
+        const auto decimal = juce::String(GetParam()) == "es" ? ',' : '.';
+        EXPECT_EQ(row[5], number(preset.outputDb, 1).replaceCharacter('.', decimal) + " dB");
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -436,4 +437,33 @@ TEST(RendererFiles, APicturesFolderStaysAFolder)
 
     ASSERT_EQ(runRenderer({ "kick.wav", "-o", "out", "--plot", "kick.png" }, work.folder), 0);
     EXPECT_TRUE(juce::ImageFileFormat::loadFrom(work.folder.getChildFile("kick.png")).isValid());
+}
+
+// A damaged cue chunk may claim millions of markers it does not hold; the reader passes the claim on,
+// and a writer handed it would write (and allocate, and loop for) every one. What goes on is the
+// markers the file holds.
+TEST(RendererFiles, MetadataCarriesWhatTheFileHoldsNotWhatItsCountsClaim)
+{
+    RenderWorkspace work;
+    juce::StringPairArray markers;
+    markers.set("NumCuePoints", "1");
+    markers.set("Cue0Identifier", "1");
+    markers.set("Cue0Offset", "100");
+    const auto input = work.folder.getChildFile("claims.wav");
+    writeIntegers(input, randomSamples(1, 4800, 16, 4), 16, 48000.0, markers);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(input.loadFileAsData(bytes));
+    auto* data = static_cast<char*>(bytes.getData());
+    const auto* cue = std::search(data, data + bytes.getSize(), "cue ", "cue " + 4);
+    ASSERT_NE(cue, data + bytes.getSize());
+    const juce::uint32 claimed = 3000000;
+    std::memcpy(data + (cue - data) + 8, &claimed, sizeof(claimed)); // the chunk's count, little-endian
+    ASSERT_TRUE(input.replaceWithData(bytes.getData(), bytes.getSize()));
+    ASSERT_EQ(readIntegers(input).metadata["NumCuePoints"], "3000000") << "the reader takes the claim";
+
+    juce::StringArray lines;
+    ASSERT_EQ(runRenderer({ "claims.wav", "-o", "out" }, work.folder, &lines), 0) << report(lines);
+    const auto written = readIntegers(work.folder.getChildFile("out/claims.wav"));
+    EXPECT_EQ(written.metadata["NumCuePoints"], "1");
+    EXPECT_EQ(written.metadata["Cue0Offset"], "100");
 }

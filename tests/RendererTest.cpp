@@ -223,6 +223,7 @@ TEST(Renderer, BadOptionValuesAreRefusedWithTheirRange)
         { { "a.wav", "-o", "out", "--output", "1e999" }, "--output takes a number from -24 to 12 dB" },
         { { "a.wav", "-o", "out", "--output", "1,000.5" }, "--output takes a number from -24 to 12 dB" },
         { { "a.wav", "-o", "out", "--jobs", "0" }, "--jobs takes a whole number from 1 to 256" },
+        { { "a.wav", "-o", "out", "--plot-language", "de" }, "--plot-language takes en or es" },
         { { "a.wav", "-o", "out", "--block", "2.5" }, "--block takes a whole number from 1 to 65536" },
         { { "a.wav" }, "no output folder" },
         { { "a.wav", "-o" }, "-o needs a value" },
@@ -544,4 +545,15 @@ TEST(Renderer, DrawsAPictureOfEachFile)
     ASSERT_EQ(run({ "a.wav", "b.wav", "-o", "out", "--sustain", "-70", "--plot", "pictures" }, work.folder), 0);
     EXPECT_TRUE(juce::ImageFileFormat::loadFrom(work.folder.getChildFile("pictures/a.png")).isValid());
     EXPECT_TRUE(juce::ImageFileFormat::loadFrom(work.folder.getChildFile("pictures/b.png")).isValid());
+
+    // Labelled in Spanish: the same curves, other words.
+    ASSERT_EQ(run({ "a.wav", "-o", "out", "--attack", "70", "--plot", "a-es.png", "--plot-language", "es" }, work.folder), 0);
+    const auto spanish = juce::ImageFileFormat::loadFrom(work.folder.getChildFile("a-es.png"));
+    ASSERT_TRUE(spanish.isValid());
+    int differing = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            differing += picture.getPixelAt(x, y) != spanish.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 0) << "the labels";
+    EXPECT_LT(differing, picture.getWidth() * picture.getHeight() / 20) << "nothing but the labels and the title";
 }

@@ -36,7 +36,10 @@ done
 python3 "$root/tools/make-drum-loop.py" "$out/drum-loop.wav" 2 > /dev/null
 for preset in "Loop Punch" "Tame the Loop"; do
     name="$(tr 'A-Z ' 'a-z-' <<< "$preset")"
-    "$renderer" "$out/drum-loop.wav" -o "$out/rendered" --preset "$preset" --plot "$pictures/plot-$name.png" > /dev/null
+    for language in en es; do
+        "$renderer" "$out/drum-loop.wav" -o "$out/rendered" --preset "$preset" --plot "$pictures/plot-$name-$language.png" \
+                    --plot-language "$language" > /dev/null
+    done
 done
 hit="$kit/bassdrum-4mics-br-stereo-normal3.flac"
 if [ ! -f "$hit" ]; then

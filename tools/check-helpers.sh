@@ -51,3 +51,12 @@ release_check_arguments() {
     short_name="${product#"$vendor "}"
     class_id="$(release_input "$build" PULVEX_VST3_PROCESSOR_CLASS_ID)"
 }
+
+# manual_paths PREFIX: the paths both user manuals name in backticks that start with PREFIX, once
+# each, without the arguments a command line gives them and without those that hold a version
+# placeholder, one a line.
+manual_paths() {
+    local manuals="$(dirname "${BASH_SOURCE[0]}")/../docs/manual"
+    grep -oh '`[^`]*`' "$manuals/en.md" "$manuals/es.md" | tr -d '`' | grep -F -- "$1" | grep -v '@' |
+        awk -v prefix="$1" 'index($0, prefix) == 1' | sed 's/ --.*$//' | sort -u
+}

@@ -74,6 +74,9 @@ done
 
 echo "== the unpacked package"
 dpkg-deb -x "$deb" "$work/root"
+while IFS= read -r path; do
+    check "the package holds $path, which the manuals name" test -e "$work/root$path"
+done < <(manual_paths /usr/)
 renderer="$work/root/usr/bin/pulvex-render"
 check "its renderer reports the version" bash -c '[ "$("$1" --version)" = "pulvex-render ($2) $3" ]' _ "$renderer" "$product" "$version"
 check "its manual page renders without warnings" \
@@ -124,6 +127,10 @@ check_user_install() {
         check "$name put ~/$path in place" test -f "$home/$path"
     done
     check "the renderer $name installed runs" "$home/.local/bin/pulvex-render" --version
+    # The manuals' paths in the home folder, but for the one the plug-ins write themselves.
+    while IFS= read -r path; do
+        check "$name put $path in place, which the manuals name" test -e "$home/${path#\~/}"
+    done < <(manual_paths '~/' | grep -v '^~/\.config')
 
     echo "== $name: install over an earlier version, with presets of the user's"
     # An earlier version's factory preset that this one no longer has, as its install recorded it.

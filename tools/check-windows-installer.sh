@@ -79,6 +79,9 @@ for file in "$bundle/Contents/x86_64-win/$product.vst3" \
             "$presets/Default.vstpreset" "$presets/Punchy Kick.vstpreset"; do
     check "installed: ${file#"$WINEPREFIX/dosdevices/"}" test -f "$file"
 done
+while IFS= read -r path; do
+    check "installed: $path, which the manuals name" test -e "$(unix_path "$path")"
+done < <(manual_paths 'C:\')
 # Every installed file, against the listing this check expects: a file added or lost shows as a
 # difference, to be accepted on purpose by updating the listing.
 installed_listing() {

@@ -1,5 +1,8 @@
 #include "render/FileMetadata.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace FileMetadata
 {
 juce::StringArray describe(const juce::StringPairArray& metadata)
@@ -20,6 +23,28 @@ juce::StringArray describe(const juce::StringPairArray& metadata)
             add("tags");
     }
     return kinds;
+}
+
+juce::StringPairArray carriable(const juce::StringPairArray& metadata)
+{
+    // Each count, and the key that every entry it counts holds.
+    const std::pair<const char*, const char*> counts[] = { { "NumCuePoints", "Cue%dOffset" },
+                                                           { "NumCueLabels", "CueLabel%dIdentifier" },
+                                                           { "NumCueNotes", "CueNote%dIdentifier" },
+                                                           { "NumCueRegions", "CueRegion%dIdentifier" },
+                                                           { "NumSampleLoops", "Loop%dStart" } };
+    auto result = metadata;
+    for (const auto& [count, entryKey] : counts)
+    {
+        if (! metadata.containsKey(count))
+            continue;
+        const int claimed = std::max(0, metadata[count].getIntValue());
+        int held = 0;
+        while (held < claimed && metadata.containsKey(juce::String(entryKey).replace("%d", juce::String(held))))
+            ++held;
+        result.set(count, juce::String(held));
+    }
+    return result;
 }
 
 bool hasId3Tags(const juce::File& mp3)

@@ -216,7 +216,7 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
     // format cannot take is named.
     const bool sameFormat = reader->getFormatName() == format->getFormatName();
     const bool isFlac = reader->getFormatName() == juce::FlacAudioFormat().getFormatName();
-    const auto carried = sameFormat && ! isFlac ? reader->metadataValues : juce::StringPairArray();
+    const auto carried = sameFormat && ! isFlac ? FileMetadata::carriable(reader->metadataValues) : juce::StringPairArray();
     if (! sameFormat)
         result.leftBehind = isFlac                        ? FlacMetadata::describe(input)
                             : input.hasFileExtension("mp3") ? (FileMetadata::hasId3Tags(input) ? juce::StringArray("ID3 tags")

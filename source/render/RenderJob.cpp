@@ -26,6 +26,19 @@ void setParameter(VorlanPulvexProcessor& processor, const char* id, float value)
     parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
 }
 
+// The settings in Spanish, for a picture: the controls by name, decimals with a comma.
+juce::String spanishSettingsText(VorlanPulvexProcessor& processor)
+{
+    const auto text = [&](const char* id) {
+        const auto* parameter = processor.parameters.getParameter(id);
+        return parameter->getName(100) + " " + parameter->getCurrentValueAsText().replaceCharacter('.', ',') + " "
+               + parameter->getLabel();
+    };
+    return text(ParamIds::attack) + "   " + text(ParamIds::sustain) + "   " + text(ParamIds::speed) + "   "
+           + text(ParamIds::outputTrim)
+           + (processor.parameters.getRawParameterValue(ParamIds::bypass)->load() > 0.5f ? "   BYPASS" : "");
+}
+
 // The settings as the window shows them.
 juce::String settingsText(VorlanPulvexProcessor& processor)
 {
@@ -164,6 +177,7 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
     renderSettings.blockSize = options.blockSize;
     renderSettings.floatOutput = options.floatOutput;
     const auto description = settingsText(settings);
+    const auto pictureDescription = options.plotLanguage == TipLanguage::Spanish ? spanishSettingsText(settings) : description;
     const float outputTrimDb = settings.parameters.getRawParameterValue(ParamIds::outputTrim)->load();
 
     if (options.saveStateFile != juce::File())
@@ -210,7 +224,7 @@ int run(const RenderOptions& options, const std::function<void(const juce::Strin
             else
                 result = renderer.render(file.input, file.output, progress[static_cast<size_t>(index)]);
             if (result.error.isEmpty() && file.picture != juce::File()
-                && ! RenderPlot::save(RenderPlot::draw(result, description), file.picture))
+                && ! RenderPlot::save(RenderPlot::draw(result, pictureDescription, options.plotLanguage), file.picture))
                 result.error = "shaped, but the picture could not be written to " + file.picture.getFullPathName();
             finished[static_cast<size_t>(index)] = true;
         }

@@ -69,6 +69,7 @@ juce::String usage()
            "  --jobs N           files shaped at once (default: one per core)\n"
            "  --plot PATH        a picture of level and gain: a PNG file for one input, a folder for several\n"
            "                     (an existing folder, or PATH ending in a separator, is always a folder)\n"
+           "  --plot-language L  the pictures' labels in English (en, the default) or Spanish (es)\n"
            "  --version          print the product's name and version\n";
 }
 
@@ -83,7 +84,7 @@ Result parse(const juce::StringArray& arguments, const juce::File& workingFolder
         const auto& argument = arguments[i];
         static const juce::StringArray valueOptions { "-o",     "--output-dir", "--attack",     "--sustain", "--speed",
                                                       "--output", "--state",    "--save-state", "--block",   "--jobs",
-                                                      "--plot",   "--preset" };
+                                                      "--plot",   "--preset", "--plot-language" };
         static const juce::StringArray flags { "--float", "--list-presets" };
         const bool takesValue = valueOptions.contains(argument);
         if (argument.startsWith("-") && ! takesValue && ! flags.contains(argument))
@@ -115,6 +116,13 @@ Result parse(const juce::StringArray& arguments, const juce::File& workingFolder
                 options.preset = preset->values;
             else
                 error << "no preset is named \"" << value << "\" (--list-presets lists them)";
+        }
+        else if (argument == "--plot-language")
+        {
+            if (value == "en" || value == "es")
+                options.plotLanguage = value == "es" ? TipLanguage::Spanish : TipLanguage::English;
+            else
+                error << "--plot-language takes en or es, not \"" << value << "\"";
         }
         else if (argument == "--list-presets")
             options.listPresets = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/TipLanguage.h"
 #include "presets/PresetValues.h"
 
 #include <juce_core/juce_core.h>
@@ -23,6 +24,7 @@ struct RenderOptions
     int jobs = 0; // 0: one per core
     juce::File plot; // one input: the picture; several: a folder of pictures
     bool plotIsFolder = false; // given with a separator at its end
+    TipLanguage plotLanguage = TipLanguage::English; // of the pictures' labels
     bool listPresets = false; // print the presets instead of shaping
 };
 

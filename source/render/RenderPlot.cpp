@@ -68,8 +68,10 @@ juce::String timeText(double seconds)
 }
 } // namespace
 
-juce::Image draw(const FileRenderer::Result& result, const juce::String& settingsText, int width, int height)
+juce::Image draw(const FileRenderer::Result& result, const juce::String& settingsText, TipLanguage language, int width,
+                 int height)
 {
+    const bool spanish = language == TipLanguage::Spanish;
     VorlanLookAndFeel lookAndFeel(pulvexAccents);
     juce::Label textSource;
     const auto textFont = lookAndFeel.getLabelFont(textSource);
@@ -145,9 +147,11 @@ juce::Image draw(const FileRenderer::Result& result, const juce::String& setting
 
     g.setColour(Palette::textDim);
     g.setFont(textFont.withHeight(12.0f));
-    g.drawText("LEVEL dBFS: input (line), output (blue)", levelLane.reduced(6.0f).removeFromTop(14.0f),
+    g.drawText(spanish ? juce::String::fromUTF8("NIVEL dBFS: entrada (l\u00ednea), salida (azul)")
+                       : juce::String("LEVEL dBFS: input (line), output (blue)"),
+               levelLane.reduced(6.0f).removeFromTop(14.0f), juce::Justification::centredLeft, false);
+    g.drawText(spanish ? "GANANCIA APLICADA dB" : "GAIN APPLIED dB", gainLane.reduced(6.0f).removeFromTop(14.0f),
                juce::Justification::centredLeft, false);
-    g.drawText("GAIN APPLIED dB", gainLane.reduced(6.0f).removeFromTop(14.0f), juce::Justification::centredLeft, false);
     const double seconds = result.sampleRate > 0.0 ? static_cast<double>(result.lengthInSamples) / result.sampleRate : 0.0;
     g.drawText("0:00", timeAxis.withTrimmedLeft(labelWidth), juce::Justification::centredLeft, false);
     g.drawText(timeText(seconds), timeAxis, juce::Justification::centredRight, false);
