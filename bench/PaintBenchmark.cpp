@@ -5,12 +5,12 @@
 // as a window on the screen would (the parts themselves and whatever shows behind them).
 
 #include "processor/ParameterIds.h"
-#include "editor/PulvexView.h"
-#include "editor/VorlanLadderMeter.h"
-#include "editor/VorlanLookAndFeel.h"
+#include "editor/meters/PulvexView.h"
+#include "editor/meters/VorlanLadderMeter.h"
+#include "editor/look/VorlanLookAndFeel.h"
 #include "editor/VorlanPulvexEditor.h"
 #include "processor/VorlanPulvexProcessor.h"
-#include "editor/VorlanVuArc.h"
+#include "editor/meters/VorlanVuArc.h"
 #include "support/ProcessorFixtures.h"
 #include "support/TemporaryHome.h"
 #include "support/TestSignals.h"

@@ -2,9 +2,9 @@
 // accessibility handlers, the order Tab follows, the keys that move each control (each press one
 // gesture for the host), the keys left to the host, and the focus ring.
 
-#include "editor/EditorTexts.h"
-#include "editor/LevelReadout.h"
-#include "editor/SuiteSettings.h"
+#include "editor/tips/EditorTexts.h"
+#include "editor/meters/LevelReadout.h"
+#include "editor/tips/SuiteSettings.h"
 #include "editor/VorlanPulvexEditor.h"
 #include "processor/ParameterIds.h"
 #include "support/ProcessorFixtures.h"

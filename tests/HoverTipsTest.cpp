@@ -1,7 +1,7 @@
-#include "editor/Palette.h"
-#include "editor/SuiteSettings.h"
-#include "editor/VorlanLookAndFeel.h"
-#include "editor/VorlanTooltips.h"
+#include "editor/look/Palette.h"
+#include "editor/tips/SuiteSettings.h"
+#include "editor/look/VorlanLookAndFeel.h"
+#include "editor/tips/VorlanTooltips.h"
 #include "support/Rendering.h"
 #include "support/TemporaryHome.h"
 

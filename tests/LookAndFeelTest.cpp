@@ -1,6 +1,6 @@
 #include "editor/JuceVersionCompat.h"
-#include "editor/Palette.h"
-#include "editor/VorlanLookAndFeel.h"
+#include "editor/look/Palette.h"
+#include "editor/look/VorlanLookAndFeel.h"
 #include "support/Rendering.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // preset bar's menu items and buttons as the window names them. A change on either side that the
 // other does not follow fails here. (The tables are held by ManualTablesTest.)
 
-#include "editor/PulvexView.h"
-#include "editor/SuiteSettings.h"
+#include "editor/meters/PulvexView.h"
+#include "editor/tips/SuiteSettings.h"
 #include "editor/VorlanPulvexEditor.h"
 #include "presets/FactoryPresets.h"
 #include "processor/GainLawConstants.h"

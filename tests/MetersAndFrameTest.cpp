@@ -1,8 +1,8 @@
-#include "editor/FramePainting.h"
-#include "editor/Palette.h"
-#include "editor/VorlanLadderMeter.h"
-#include "editor/VorlanLookAndFeel.h"
-#include "editor/VorlanVuArc.h"
+#include "editor/look/FramePainting.h"
+#include "editor/look/Palette.h"
+#include "editor/meters/VorlanLadderMeter.h"
+#include "editor/look/VorlanLookAndFeel.h"
+#include "editor/meters/VorlanVuArc.h"
 #include "support/Rendering.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // menu do to the settings and what the host hears of it, its questions before a file is replaced,
 // its message when a folder cannot be written, and what a screen reader hears of it.
 
-#include "editor/EditorTexts.h"
+#include "editor/tips/EditorTexts.h"
 #include "editor/JuceVersionCompat.h"
-#include "editor/Palette.h"
-#include "editor/SuiteSettings.h"
+#include "editor/look/Palette.h"
+#include "editor/tips/SuiteSettings.h"
 #include "editor/VorlanPulvexEditor.h"
 #include "presets/FactoryPresets.h"
 #include "processor/ParameterIds.h"

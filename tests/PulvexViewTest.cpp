@@ -1,6 +1,6 @@
-#include "editor/Palette.h"
-#include "editor/PulvexView.h"
-#include "editor/VorlanLookAndFeel.h"
+#include "editor/look/Palette.h"
+#include "editor/meters/PulvexView.h"
+#include "editor/look/VorlanLookAndFeel.h"
 #include "support/Rendering.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/SuiteSettings.h"
+#include "editor/tips/SuiteSettings.h"
 #include "processor/VorlanPulvexProcessor.h"
 #include "support/CompatFixtures.h"
 #include "support/ProcessorFixtures.h"

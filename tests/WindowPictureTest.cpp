@@ -1,4 +1,4 @@
-#include "editor/SuiteSettings.h"
+#include "editor/tips/SuiteSettings.h"
 #include "editor/VorlanPulvexEditor.h"
 #include "support/Rendering.h"
 #include "support/TemporaryHome.h"

@@ -1,14 +1,14 @@
 #include "editor/VorlanPulvexEditor.h"
 
-#include "editor/DesktopScale.h"
-#include "editor/EditorTexts.h"
-#include "editor/FramePainting.h"
+#include "editor/host/DesktopScale.h"
+#include "editor/tips/EditorTexts.h"
+#include "editor/look/FramePainting.h"
 #include "editor/JuceVersionCompat.h"
-#include "editor/Palette.h"
-#include "editor/PulvexAccents.h"
+#include "editor/look/Palette.h"
+#include "editor/look/PulvexAccents.h"
 #include "processor/ParameterIds.h"
-#include "editor/QuickReferenceLines.h"
-#include "editor/TitleBlock.h"
+#include "editor/tips/QuickReferenceLines.h"
+#include "editor/look/TitleBlock.h"
 
 #include <BinaryData.h>
 

@@ -10,7 +10,7 @@
 // The plug-in's parameters as LV2 input control ports, the one kind of LV2 parameter that every
 // host shows, automates, saves and scripts. They come after the framework's own ports, in the
 // parameters' order, each under its parameter ID as symbol. The framework's LV2 client is edited in
-// the build to declare them, to connect them and to read them in every run (cmake/Lv2ClientHasControlPorts.cmake).
+// the build to declare them, to connect them and to read them in every run (cmake/juce-edits/Lv2ClientHasControlPorts.cmake).
 namespace Lv2ControlPorts
 {
 // Writes one port description per parameter into the plug-in's port list, numbered from firstIndex:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TipLanguage.h"
+#include "editor/tips/TipLanguage.h"
 #include "presets/PresetValues.h"
 
 #include <juce_core/juce_core.h>

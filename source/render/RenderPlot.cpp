@@ -1,8 +1,8 @@
 #include "render/RenderPlot.h"
 
-#include "editor/Palette.h"
-#include "editor/PulvexAccents.h"
-#include "editor/VorlanLookAndFeel.h"
+#include "editor/look/Palette.h"
+#include "editor/look/PulvexAccents.h"
+#include "editor/look/VorlanLookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TipLanguage.h"
+#include "editor/tips/TipLanguage.h"
 #include "render/FileRenderer.h"
 
 #include <juce_graphics/juce_graphics.h>

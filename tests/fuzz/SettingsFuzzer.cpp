@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as the content of the suite settings file, which any plug-in of the suite
 // or a person may have written: reading it must give English or Spanish, and nothing else happen.
 
-#include "editor/SuiteSettings.h"
+#include "editor/tips/SuiteSettings.h"
 
 #include <juce_core/juce_core.h>
 

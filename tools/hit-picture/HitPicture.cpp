@@ -4,9 +4,9 @@
 //
 // Usage: pulvex_hit_picture HIT OUTPUT.png [--language en|es]
 
-#include "editor/Palette.h"
-#include "editor/PulvexAccents.h"
-#include "editor/VorlanLookAndFeel.h"
+#include "editor/look/Palette.h"
+#include "editor/look/PulvexAccents.h"
+#include "editor/look/VorlanLookAndFeel.h"
 #include "processor/ParameterIds.h"
 #include "processor/VorlanPulvexProcessor.h"
 #include "render/FileRenderer.h"

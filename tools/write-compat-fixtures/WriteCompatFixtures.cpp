@@ -3,7 +3,7 @@
 //
 // Usage: pulvex_write_compat_fixtures OUTPUT_FOLDER
 
-#include "editor/SuiteSettings.h"
+#include "editor/tips/SuiteSettings.h"
 #include "support/CompatFixtures.h"
 #include "support/ProcessorFixtures.h"
 

@@ -1,0 +1,27 @@
+# JUCE's windows as this build compiles them, with the edits for a plug-in's window inside a host's:
+# the keyboard (cmake/juce-edits/KeyboardInHostWindows.cmake), and the size limits and visibility
+# (cmake/juce-edits/SizeInHostWindows.cmake).
+include(KeyboardInHostWindows)
+include(SizeInHostWindows)
+
+function(pulvex_use_edited_host_windows)
+    # JUCE 8 keeps the X11 window code under other names.
+    set(x11_windows native/x11/juce_linux_XWindowSystem.cpp)
+    set(linux_peers native/juce_linux_Windowing.cpp)
+    if(NOT EXISTS "${JUCE_MODULES_DIR}/juce_gui_basics/${x11_windows}")
+        set(x11_windows native/juce_XWindowSystem_linux.cpp)
+        set(linux_peers native/juce_Windowing_linux.cpp)
+    endif()
+    foreach(edit pulvex_unused_key_passed pulvex_unused_key_dispatched pulvex_unused_key_sender
+                 pulvex_embedded_limits_stated pulvex_embedded_limits_kept pulvex_embedded_size_stated)
+        set(${edit}_file ${x11_windows})
+    endforeach()
+    set(pulvex_embedded_window_hidden_file ${linux_peers})
+    set(pulvex_embedded_limits_restated_file ${linux_peers})
+    set(pulvex_embedded_bounds_always_set_file ${linux_peers})
+    pulvex_compile_edited_juce_module(MODULE juce_gui_basics
+        PURPOSE "the keyboard focus a click asks for kept until the window gets the keyboard, unused keys passed to the host, and a window inside a host's stating its size limits and knowing when it is out of sight"
+        EDITS pulvex_focus_request_kept pulvex_focus_request_store pulvex_focus_request_granted
+              pulvex_unused_key_passed pulvex_unused_key_dispatched pulvex_unused_key_sender
+              ${pulvex_size_in_host_window_edits})
+endfunction()
