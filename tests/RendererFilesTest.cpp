@@ -454,7 +454,8 @@ TEST(RendererFiles, MetadataCarriesWhatTheFileHoldsNotWhatItsCountsClaim)
     juce::MemoryBlock bytes;
     ASSERT_TRUE(input.loadFileAsData(bytes));
     auto* data = static_cast<char*>(bytes.getData());
-    const auto* cue = std::search(data, data + bytes.getSize(), "cue ", "cue " + 4);
+    const char chunkName[] = "cue ";
+    const auto* cue = std::search(data, data + bytes.getSize(), chunkName, chunkName + 4);
     ASSERT_NE(cue, data + bytes.getSize());
     const juce::uint32 claimed = 3000000;
     std::memcpy(data + (cue - data) + 8, &claimed, sizeof(claimed)); // the chunk's count, little-endian
