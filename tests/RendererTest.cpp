@@ -435,6 +435,7 @@ TEST(Renderer, DamagedFilesAreRefusedOrShapedIntoFiniteAudio)
         { "wav-rate-1879030656", "rate.wav", 1, "says its sample rate is 1879030656 Hz; Pulvex shapes files of 1 to 768 kHz" },
         { "aiff-negative-length", "negative.aiff", 1, "has a damaged header: it claims a negative length" },
         { "aiff-without-sound-data", "nodata.aiff", 1, "not a readable WAV, AIFF, FLAC, Ogg Vorbis or MP3 file" },
+        { "aiff-samples-before-the-file", "before.aiff", 1, "truncated: the header promises 1048.63 s, the file holds 0.00 s" },
         { "wav-float-inf-nan-huge", "float.wav", 0,
           "4 damaged samples (not finite numbers, or beyond +90 dBFS) were shaped as silence" },
     };
@@ -452,8 +453,10 @@ TEST(Renderer, DamagedFilesAreRefusedOrShapedIntoFiniteAudio)
         EXPECT_TRUE(report.contains(c.says)) << report;
         EXPECT_FALSE(report.contains("inf") || report.contains("nan")) << report;
         const auto output = work.folder.getChildFile("out").getChildFile(c.name);
-        EXPECT_EQ(output.existsAsFile(), c.status == 0);
-        if (output.existsAsFile())
+        const bool truncated = juce::String(c.says).startsWith("truncated");
+        EXPECT_EQ(output.existsAsFile(), c.status == 0 || truncated);
+        EXPECT_LT(output.getSize(), 100000) << "no more than the file holds";
+        if (output.existsAsFile() && ! truncated)
         {
             const auto shaped = read(output);
             ASSERT_EQ(shaped.audio.getNumSamples(), 8);

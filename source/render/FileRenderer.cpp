@@ -66,7 +66,10 @@ juce::int64 framesHeld(juce::AudioFormatReader& reader, PositionWatcher& watcher
         return promised;
     juce::AudioBuffer<float> first(static_cast<int>(reader.numChannels), 1);
     reader.read(&first, 0, 1, 0, true, true); // moves to the first sample
+    // A damaged header may put the samples before the file's start or past its end: it holds none.
     const auto dataStart = watcher.lastPosition;
+    if (dataStart < 0 || dataStart > watcher.getTotalLength())
+        return 0;
     return std::clamp<juce::int64>((watcher.getTotalLength() - dataStart) / bytesPerFrame, 0, promised);
 }
 
