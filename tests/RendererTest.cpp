@@ -438,6 +438,8 @@ TEST(Renderer, DamagedFilesAreRefusedOrShapedIntoFiniteAudio)
         { "aiff-samples-before-the-file", "before.aiff", 1, "truncated: the header promises 1048.63 s, the file holds 0.00 s" },
         { "wav-float-inf-nan-huge", "float.wav", 0,
           "4 damaged samples (not finite numbers, or beyond +90 dBFS) were shaped as silence" },
+        { "wav-bext-of-4-gigabytes", "bext.wav", 0, "1 of 1 files shaped" }, // and not 4 GB allocated to read it
+        { "wav-cue-count-of-billions", "cues.wav", 0, "1 of 1 files shaped" },
     };
     for (const auto& c : cases)
     {
@@ -459,10 +461,10 @@ TEST(Renderer, DamagedFilesAreRefusedOrShapedIntoFiniteAudio)
         if (output.existsAsFile() && ! truncated)
         {
             const auto shaped = read(output);
-            ASSERT_EQ(shaped.audio.getNumSamples(), 8);
-            for (int i = 0; i < shaped.audio.getNumSamples(); ++i)
-                EXPECT_TRUE(std::isfinite(shaped.audio.getSample(0, i)) && std::abs(shaped.audio.getSample(0, i)) < 4.0f)
-                    << "sample " << i << ": " << shaped.audio.getSample(0, i);
+            for (int channel = 0; channel < shaped.audio.getNumChannels(); ++channel)
+                for (int i = 0; i < shaped.audio.getNumSamples(); ++i)
+                    EXPECT_TRUE(std::isfinite(shaped.audio.getSample(channel, i)) && std::abs(shaped.audio.getSample(channel, i)) < 4.0f)
+                        << "sample " << i << ": " << shaped.audio.getSample(channel, i);
         }
     }
 }

@@ -65,9 +65,40 @@ set(pulvex_aiff_without_data_refused_new [==[
                     sampleRate = 0;
 ]==])
 
+# Both readers allocate and read as much as a metadata chunk's header claims (a Broadcast WAV chunk,
+# a sampler chunk, an instrument chunk...): a damaged header claiming 4 GB makes them allocate 4 GB,
+# and read into nothing when that fails. The edits stop reading chunks at one, other than the
+# samples', that claims more than the file holds (a file cut short keeps its samples).
+set(pulvex_wav_chunk_fits_file_file codecs/juce_WavAudioFormat.cpp)
+set(pulvex_wav_chunk_fits_file_old [==[
+                auto chunkType = input->readInt();
+                auto length = (uint32) input->readInt();
+]==])
+set(pulvex_wav_chunk_fits_file_new [==[
+                auto chunkType = input->readInt();
+                auto length = (uint32) input->readInt();
+
+                // Edited in the build: a metadata chunk longer than the rest of the file is damage.
+                if (chunkType != chunkName ("data") && (int64) length > input->getTotalLength() - input->getPosition())
+                    break;
+]==])
+set(pulvex_aiff_chunk_fits_file_file codecs/juce_AiffAudioFormat.cpp)
+set(pulvex_aiff_chunk_fits_file_old [==[
+                    auto type = input->readInt();
+                    auto length = (uint32) input->readIntBigEndian();
+]==])
+set(pulvex_aiff_chunk_fits_file_new [==[
+                    auto type = input->readInt();
+                    auto length = (uint32) input->readIntBigEndian();
+
+                    // Edited in the build: a metadata chunk longer than the rest of the file is damage.
+                    if (type != chunkName ("SSND") && (int64) length > input->getTotalLength() - input->getPosition())
+                        break;
+]==])
+
 function(pulvex_use_edited_audio_formats)
     pulvex_compile_edited_juce_module(MODULE juce_audio_formats
-        PURPOSE "damaged MP3 frames, WAV headers and AIFF files read without stepping outside the decoder's arrays, the channel types or the reader's own state"
+        PURPOSE "damaged MP3 frames, WAV headers and AIFF files read without stepping outside the decoder's arrays, the channel types, the file or the reader's own state"
         EDITS pulvex_mp3_istereo_bounded pulvex_wav_channel_types_bounded pulvex_aiff_data_start_set
-              pulvex_aiff_without_data_refused)
+              pulvex_aiff_without_data_refused pulvex_wav_chunk_fits_file pulvex_aiff_chunk_fits_file)
 endfunction()

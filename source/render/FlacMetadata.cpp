@@ -1,12 +1,70 @@
 #include "render/FlacMetadata.h"
 
-#include <FLAC/metadata.h>
+#if PULVEX_FLAC_METADATA
+ #include <FLAC/metadata.h>
+#endif
 
 #include <memory>
-#include <vector>
 
 namespace FlacMetadata
 {
+namespace
+{
+// The metadata block types carried over, as the FLAC format numbers them.
+constexpr int applicationBlock = 2, tagsBlock = 4, cueSheetBlock = 5, pictureBlock = 6;
+
+bool isCarried(int type)
+{
+    return type == applicationBlock || type == tagsBlock || type == cueSheetBlock || type == pictureBlock;
+}
+
+const char* kindOf(int type)
+{
+    switch (type)
+    {
+        case tagsBlock: return "tags";
+        case pictureBlock: return "pictures";
+        case cueSheetBlock: return "a cue sheet";
+        default: return "application data";
+    }
+}
+} // namespace
+
+// Read from the file's own block headers ("fLaC", then for each block a byte of its type and
+// last-block flag and three of its length), so that it needs no FLAC library.
+juce::StringArray describe(const juce::File& flac)
+{
+    juce::StringArray kinds;
+    juce::FileInputStream stream(flac);
+    char magic[4] = {};
+    if (! stream.openedOk() || stream.read(magic, 4) != 4 || juce::String(magic, 4) != "fLaC")
+        return kinds;
+    for (bool last = false; ! last;)
+    {
+        unsigned char header[4];
+        if (stream.read(header, 4) != 4)
+            break;
+        last = (header[0] & 0x80) != 0;
+        const int type = header[0] & 0x7f;
+        const auto length = (juce::int64 { header[1] } << 16) | (juce::int64 { header[2] } << 8) | header[3];
+        const auto next = stream.getPosition() + length;
+        // An encoder's own comment block holds its name and no comments: no tags of the user's.
+        bool holdsSomething = isCarried(type);
+        if (type == tagsBlock)
+        {
+            const auto vendorLength = static_cast<juce::uint32>(stream.readInt());
+            holdsSomething = vendorLength + 8 <= length && stream.setPosition(stream.getPosition() + vendorLength)
+                             && stream.readInt() != 0;
+        }
+        if (holdsSomething)
+            kinds.addIfNotAlreadyThere(kindOf(type));
+        if (! stream.setPosition(next))
+            break;
+    }
+    return kinds;
+}
+
+#if PULVEX_FLAC_METADATA
 namespace
 {
 struct ChainDeleter
@@ -27,45 +85,7 @@ Chain read(const juce::File& file)
         return nullptr;
     return chain;
 }
-
-bool isCarried(FLAC__MetadataType type)
-{
-    return type == FLAC__METADATA_TYPE_VORBIS_COMMENT || type == FLAC__METADATA_TYPE_PICTURE
-           || type == FLAC__METADATA_TYPE_CUESHEET || type == FLAC__METADATA_TYPE_APPLICATION;
-}
-
-const char* kindOf(FLAC__MetadataType type)
-{
-    switch (type)
-    {
-        case FLAC__METADATA_TYPE_VORBIS_COMMENT: return "tags";
-        case FLAC__METADATA_TYPE_PICTURE: return "pictures";
-        case FLAC__METADATA_TYPE_CUESHEET: return "a cue sheet";
-        default: return "application data";
-    }
-}
 } // namespace
-
-juce::StringArray describe(const juce::File& flac)
-{
-    juce::StringArray kinds;
-    const auto chain = read(flac);
-    if (chain == nullptr)
-        return kinds;
-    Iterator iterator(FLAC__metadata_iterator_new());
-    if (iterator == nullptr)
-        return kinds;
-    FLAC__metadata_iterator_init(iterator.get(), chain.get());
-    do
-    {
-        const auto* block = FLAC__metadata_iterator_get_block(iterator.get());
-        // An encoder's own comment block holds its name alone: no tags of the user's.
-        const bool emptyComment = block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT && block->data.vorbis_comment.num_comments == 0;
-        if (isCarried(block->type) && ! emptyComment)
-            kinds.addIfNotAlreadyThere(kindOf(block->type));
-    } while (FLAC__metadata_iterator_next(iterator.get()));
-    return kinds;
-}
 
 bool copy(const juce::File& from, const juce::File& to)
 {
@@ -91,7 +111,7 @@ bool copy(const juce::File& from, const juce::File& to)
     do
     {
         const auto* block = FLAC__metadata_iterator_get_block(sourceBlocks.get());
-        if (! isCarried(block->type))
+        if (! isCarried(static_cast<int>(block->type)))
             continue;
         auto* clone = FLAC__metadata_object_clone(block);
         if (clone == nullptr || ! FLAC__metadata_iterator_insert_block_after(targetBlocks.get(), clone))
@@ -105,4 +125,12 @@ bool copy(const juce::File& from, const juce::File& to)
     FLAC__metadata_chain_sort_padding(target.get());
     return FLAC__metadata_chain_write(target.get(), true, false);
 }
+#else
+// A build whose JUCE carries its own FLAC code and finds no FLAC library beside it cannot rewrite
+// a file's blocks: the caller names what stays behind.
+bool copy(const juce::File&, const juce::File&)
+{
+    return false;
+}
+#endif
 } // namespace FlacMetadata

@@ -10,6 +10,6 @@ namespace FlacMetadata
 juce::StringArray describe(const juce::File& flac);
 
 // Copies those blocks from one file into another (whose own tags they replace); false when either
-// file cannot be read as FLAC or the result cannot be written.
+// file cannot be read as FLAC, the result cannot be written, or the build has no FLAC library.
 bool copy(const juce::File& from, const juce::File& to);
 } // namespace FlacMetadata
