@@ -8,6 +8,8 @@
 # Usage: tools/check-on-bare-system.sh UNPACKED_TARBALL BUILD_DIR
 #   BUILD_DIR: the portable Linux Release build whose host-level test program loads the plug-ins
 set -euo pipefail
+# ldconfig, chroot and mknod live in the system's own folders, which a user's PATH may leave out.
+export PATH="$PATH:/usr/sbin:/sbin"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/check-helpers.sh"
 [ $# -eq 2 ] || { echo "usage: $0 UNPACKED_TARBALL BUILD_DIR" >&2; exit 2; }
