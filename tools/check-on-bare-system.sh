@@ -27,7 +27,8 @@ trap cleanup EXIT
 # The libraries, each under the path the dynamic loader looks in, with every library it needs.
 libraries=()
 for library in libc.so.6 libm.so.6 libX11.so.6 libdl.so.2 libpthread.so.0 librt.so.1; do
-    path="$(ldconfig -p | awk -v name="$library" '$1 == name && /x86-64/ { print $NF; exit }')"
+    # (awk reads the whole list: leaving early would stop ldconfig with a broken pipe.)
+    path="$(ldconfig -p | awk -v name="$library" '$1 == name && /x86-64/ && ! found { print $NF; found = 1 }')"
     [ -n "$path" ] || { echo "this machine has no $library" >&2; exit 1; }
     libraries+=("$path")
     while read -r needed; do libraries+=("$needed"); done < <(ldd "$path" | awk '/=>/ { print $3 } /^\t\// { print $1 }')
