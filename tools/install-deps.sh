@@ -13,13 +13,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/clang-version.sh"
 # Ardour and Audacity are the real hosts and tools the tests use; pandoc with WeasyPrint builds the
 # manual (no TeX needed), and poppler's pdftoppm draws a page of it; xwininfo and xprop (x11-utils)
 # tell the tests when a host's window is there, openbox is the desktop's window manager and xdotool
-# the user's pointer and keys there. libqt5x11extras5 (a Recommends of suil, which
+# the user's pointer and keys there, and xsettingsd the XSETTINGS manager of a desktop that doubles
+# GTK's pixels. libqt5x11extras5 (a Recommends of suil, which
 # --no-install-recommends leaves out) lets jalv.qt5 show the plug-in's own window. dpkg-dev unpacks
 # the Debian source packages the portable Linux binaries are built from, and busybox-static is the
 # shell and tools of the bare system the package checks run the tarball in.
 test_packages=(dpkg-dev busybox-static libgtest-dev libbenchmark-dev "clang-$PULVEX_CLANG_VERSION" "libclang-rt-$PULVEX_CLANG_VERSION-dev" xvfb xauth
                calf-plugins mda-lv2 swh-lv2 lv2-examples lv2-dev sordi lilv-utils jalv jackd2 ardour audacity
-               pandoc weasyprint poppler-utils hydrogen-drumkits x11-utils openbox xdotool libqt5x11extras5)
+               pandoc weasyprint poppler-utils hydrogen-drumkits x11-utils openbox xdotool xsettingsd
+               libqt5x11extras5)
 # A user's install from source: the manual (pandoc with WeasyPrint) and the renderer's manual page.
 install_packages=(help2man binutils gzip python3 pandoc weasyprint)
 # Release artefacts: the Windows installer compiler and Debian's packaging and checking tools, beside

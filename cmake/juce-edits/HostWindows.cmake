@@ -13,7 +13,8 @@ function(pulvex_use_edited_host_windows)
         set(linux_peers native/juce_Windowing_linux.cpp)
     endif()
     foreach(edit pulvex_unused_key_passed pulvex_unused_key_dispatched pulvex_unused_key_sender
-                 pulvex_embedded_limits_stated pulvex_embedded_limits_kept pulvex_embedded_size_stated)
+                 pulvex_embedded_limits_stated pulvex_embedded_limits_kept pulvex_embedded_size_stated
+                 pulvex_embedded_limits_in_host_units)
         set(${edit}_file ${x11_windows})
     endforeach()
     set(pulvex_embedded_window_hidden_file ${linux_peers})

@@ -3,7 +3,7 @@
 #   wrappers for LV2 hosts) and the window manager read. JUCE writes the current size as both the
 #   smallest and the largest there, then replaces the hints with the position and size alone at every
 #   move, so a host learns no limits and takes the first size, or the last the grip made, as its
-#   smallest. Here a window inside a host's that was given a constrainer (the editor gives its own)
+#   smallest. The limits are in the host's units where its toolkit counts several pixels as one. Here a window inside a host's that was given a constrainer (the editor gives its own)
 #   states that constrainer's limits, and keeps stating them after every move.
 # - A window inside a host's is never minimised as JUCE sees it, even while the host's window is
 #   hidden or minimised: the window's own map state does not change. Here it counts as minimised
@@ -101,6 +101,15 @@ set(pulvex_embedded_bounds_always_set_new [==[
         // the bounds it has, so that setting them again states new limits.
         if (bounds != correctedNewBounds || fullScreen != isNowFullScreen || (parentWindow != 0 && constrainer != nullptr))
 ]==])
-set(pulvex_size_in_host_window_edits pulvex_embedded_limits_stated pulvex_embedded_limits_kept
+set(pulvex_embedded_limits_in_host_units_old [==[
+            const auto factor       = peer.getPlatformScaleFactor();
+]==])
+set(pulvex_embedded_limits_in_host_units_new [==[
+            // Edited in the build: in the units of a host's toolkit that counts several pixels as
+            // one, as the LV2 client finds it (cmake/juce-edits/Lv2ClientInGtkUnits.cmake).
+            const auto hostUnit = (int) peer.getComponent().getProperties().getWithDefault ("pulvexHostPixelsPerUnit", 1);
+            const auto factor       = peer.getPlatformScaleFactor() / (double) jmax (1, hostUnit);
+]==])
+set(pulvex_size_in_host_window_edits pulvex_embedded_limits_in_host_units pulvex_embedded_limits_stated pulvex_embedded_limits_kept
     pulvex_embedded_limits_restated pulvex_embedded_size_stated pulvex_embedded_bounds_always_set
     pulvex_embedded_window_hidden)

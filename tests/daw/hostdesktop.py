@@ -58,18 +58,20 @@ def stop(process):
 class Desktop:
     """Xvfb with openbox and a JACK server of this test's own."""
 
-    def __init__(self, work, xft_dpi=None):
+    def __init__(self, work, xft_dpi=None, gdk_scale=None, screen=None):
         self.processes = []
         try:
-            self.start(work, xft_dpi)
+            self.start(work, xft_dpi, gdk_scale, screen)
         except BaseException:
             self.close()
             raise
 
-    def start(self, work, xft_dpi):
+    def start(self, work, xft_dpi, gdk_scale, screen):
         read_end, write_end = os.pipe()
-        # A desktop scaled by its font resolution has the screen to match.
-        screen = "1920x1200x24" if xft_dpi is None else f"{1920 * xft_dpi // 96}x{1200 * xft_dpi // 96}x24"
+        # A desktop scaled by its font resolution has the screen to match, unless one is given.
+        if screen is None:
+            screen = (1920, 1200) if xft_dpi is None else (1920 * xft_dpi // 96, 1200 * xft_dpi // 96)
+        screen = f"{screen[0]}x{screen[1]}x24"
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
                                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -88,6 +90,19 @@ class Desktop:
             # the window manager holds the display open (the server forgets everything when its
             # last client leaves).
             self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", f"Xft.dpi: {xft_dpi}"])
+        if gdk_scale is not None:
+            # An XSETTINGS manager as GNOME's and Xfce's set a scaled desktop up for X11 programs:
+            # GTK doubles its own pixels by the window scale, and its fonts' resolution is given
+            # unscaled (in 1024ths of a dot per inch) beside the scaled one.
+            dpi = xft_dpi or 96
+            settings = work / "xsettingsd.conf"
+            settings.write_text(f"Gdk/WindowScalingFactor {gdk_scale}\nGdk/UnscaledDPI {dpi * 1024 // gdk_scale}\n"
+                                f"Xft/DPI {dpi * 1024}\n")
+            xsettings_log = work / "xsettingsd.log"
+            with open(xsettings_log, "w") as log:
+                self.processes.append(subprocess.Popen(["xsettingsd", "-c", str(settings)], env=self.env,
+                                                       stdout=log, stderr=subprocess.STDOUT))
+            wait_for("the XSETTINGS manager serving", lambda: "Took ownership" in xsettings_log.read_text())
         # JACK keeps one machine-wide table of servers, of eight places, and frees the place of a
         # server that died without leaving it only for a new server of the same name. So the servers
         # are named from a set of eight, the first name that no running server has: killed runs can
@@ -288,10 +303,13 @@ class HostRun:
     window), host-window (the VST3 bundle in the tests' own host window) or wine (the Windows VST3
     bundle in the Windows build of that window). purpose names the test's folder. extra_env is given
     to the host alone; xft_dpi, when given, is the desktop's font resolution (Xft.dpi), and under
-    Wine Windows' screen scale too; host_arguments go to the tests' own host window."""
+    Wine Windows' screen scale too; gdk_scale, when given, is GTK's window scale from an XSETTINGS
+    manager, and screen the screen's size; host_arguments go to the tests' own host window."""
 
-    def __init__(self, purpose, host, bundle, target, extra_env=None, xft_dpi=None, host_arguments=()):
+    def __init__(self, purpose, host, bundle, target, extra_env=None, xft_dpi=None, host_arguments=(), gdk_scale=None,
+                 screen=None):
         self.purpose, self.host, self.bundle, self.target = purpose, host, bundle, target
+        self.gdk_scale, self.screen = gdk_scale, screen
         self.host_arguments = list(host_arguments)
         self.extra_env = extra_env or {}
         self.xft_dpi = xft_dpi
@@ -333,7 +351,7 @@ class HostRun:
         opener.write_text(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.opened}"\n')
         opener.chmod(0o755)
 
-        self.desktop = desktop = Desktop(work, self.xft_dpi)
+        self.desktop = desktop = Desktop(work, self.xft_dpi, self.gdk_scale, self.screen)
         env = dict(desktop.env, LV2_PATH=str(work / "lv2"), PATH=f"{work / 'bin'}:{os.environ['PATH']}", **self.extra_env)
         self.log = log = open(work / "host.log", "w")
         if host.startswith("jalv"):
