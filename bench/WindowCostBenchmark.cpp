@@ -1,9 +1,10 @@
 // What an open window costs, as a user's host sees it: the built VST3 loaded through JUCE's VST3
 // hosting, audio processed at real-time pace (48 kHz, 512-sample blocks of drums) on a thread of its
 // own, attack 80 %, sustain -50 %, and the plug-in's window open on the display (under Xvfb here) for
-// PULVEX_WINDOW_SECONDS (10 by default). The process's CPU time outside the audio thread is reported
-// as a percentage of one core ("outside_audio_pct"); for the window sizes, also the same less the
-// run with no window ("window_pct"): what the open window adds.
+// PULVEX_WINDOW_SECONDS (10 by default), at a size and at a host's scale (s: 100 or 200 %, the
+// window then covering twice as many pixels each way). The process's CPU time outside the audio
+// thread is reported as a percentage of one core ("outside_audio_pct"); for the window sizes, also
+// the same less the run with no window ("window_pct"): what the open window adds.
 //
 // "hiddenWindow" opens the window the same way, then hides the host's window, as a host hides or
 // minimises its window: the plug-in's window is then not viewable, and should cost what no window
@@ -11,8 +12,12 @@
 //
 // Beside it, the floor under any drawing of the history view: a plain window of the same size in
 // which only an opaque component at the view's place repaints on each 33 ms tick and fills itself
-// with one colour ("oneFillWindow"). JUCE's Linux peer clears each repainted region, then sends it
-// to the display; no drawing of the view can cost less than that one fill.
+// with one colour ("oneFillWindow"), scaled as the plug-in's window is. JUCE's Linux peer clears each
+// repainted region, then sends it to the display; no drawing of the view can cost less than that one
+// fill.
+//
+// Each figure is the median of five runs unless --benchmark_repetitions says otherwise: one run of a
+// few seconds swings by a factor of two on a shared machine.
 
 #include "HostedPlugin.h"
 #include "processor/ParameterIds.h"
@@ -72,10 +77,27 @@ private:
 // Where the editor's layout puts the history view at each window size of the measure.
 juce::Rectangle<int> historyViewArea(int width)
 {
-    return width <= 800 ? juce::Rectangle<int>(30, 88, 282, 358)
-           : width <= 960 ? juce::Rectangle<int>(30, 88, 442, 418)
-                          : juce::Rectangle<int>(30, 88, 992, 878);
+    return width <= 800    ? juce::Rectangle<int>(30, 88, 282, 358)
+           : width <= 960  ? juce::Rectangle<int>(30, 88, 442, 418)
+           : width <= 1280 ? juce::Rectangle<int>(30, 88, 646, 598)
+                           : juce::Rectangle<int>(30, 88, 992, 878);
 }
+
+// A host's window holding the floor's window at a scale, as a host holds a scaled plug-in window.
+class ScaledHostWindow : public juce::Component
+{
+public:
+    ScaledHostWindow(int width, int height, float scale) : content(historyViewArea(width))
+    {
+        setOpaque(true);
+        content.setBounds(0, 0, width, height);
+        content.setTransform(juce::AffineTransform::scale(scale));
+        addAndMakeVisible(content);
+    }
+
+private:
+    OneFillWindow content;
+};
 
 enum class Window
 {
@@ -91,9 +113,10 @@ double measureSeconds()
     return std::max(1.0, fromEnvironment.getDoubleValue());
 }
 
-// Plays audio at real-time pace for the measuring time, with the window open at the given size (or
-// none), and returns the process's CPU time outside the audio thread as a percentage of one core.
-double cpuOutsideAudioPercent(Window kind, int width, int height)
+// Plays audio at real-time pace for the measuring time, with the window open at the given size and
+// scale (or none), and returns the process's CPU time outside the audio thread as a percentage of one
+// core.
+double cpuOutsideAudioPercent(Window kind, int width, int height, float scale)
 {
     auto plugin = HostedPlugin::load(HostedPlugin::Format::vst3, rate, blockSize);
     if (plugin == nullptr)
@@ -103,23 +126,25 @@ double cpuOutsideAudioPercent(Window kind, int width, int height)
     plugin->prepareToPlay(rate, blockSize);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::unique_ptr<OneFillWindow> reference;
+    std::unique_ptr<ScaledHostWindow> reference;
     juce::Component* window = nullptr;
     if (kind == Window::plugin || kind == Window::hidden)
     {
         editor.reset(plugin->createEditorIfNeeded());
+        editor->setScaleFactor(scale);
         window = editor.get();
     }
     else if (kind == Window::oneFill)
     {
-        reference = std::make_unique<OneFillWindow>(historyViewArea(width));
+        reference = std::make_unique<ScaledHostWindow>(width, height, scale);
         window = reference.get();
     }
     if (window != nullptr)
     {
+        // The hosting window's units are the display's pixels (Xvfb's scale is 1).
         window->addToDesktop(0);
         window->setVisible(true);
-        window->setSize(width, height);
+        window->setSize(juce::roundToInt(static_cast<float>(width) * scale), juce::roundToInt(static_cast<float>(height) * scale));
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil(500); // let the window settle
     if (kind == Window::hidden)
@@ -168,14 +193,15 @@ double cpuOutsideAudioPercent(Window kind, int width, int height)
 
 double noWindowPercent()
 {
-    static const double baseline = cpuOutsideAudioPercent(Window::none, 0, 0);
+    static const double baseline = cpuOutsideAudioPercent(Window::none, 0, 0, 1.0f);
     return baseline;
 }
 
 void noWindow(benchmark::State& state)
 {
+    noWindowPercent(); // the baseline of the window runs is the first
     for (auto _ : state)
-        state.counters["outside_audio_pct"] = noWindowPercent();
+        state.counters["outside_audio_pct"] = cpuOutsideAudioPercent(Window::none, 0, 0, 1.0f);
 }
 
 void measureWindow(benchmark::State& state, Window kind)
@@ -183,7 +209,8 @@ void measureWindow(benchmark::State& state, Window kind)
     const double baseline = noWindowPercent();
     for (auto _ : state)
     {
-        const double percent = cpuOutsideAudioPercent(kind, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        const double percent = cpuOutsideAudioPercent(kind, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                                      static_cast<float>(state.range(2)) / 100.0f);
         state.counters["outside_audio_pct"] = percent;
         state.counters["window_pct"] = percent - baseline;
     }
@@ -203,11 +230,20 @@ void oneFillWindow(benchmark::State& state)
 {
     measureWindow(state, Window::oneFill);
 }
-} // namespace
 
-BENCHMARK(noWindow)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(openWindow)->ArgNames({ "w", "h" })->Args({ 800, 480 })->Args({ 960, 540 })->Args({ 1700, 1000 })
-    ->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(hiddenWindow)->ArgNames({ "w", "h" })->Args({ 960, 540 })->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(oneFillWindow)->ArgNames({ "w", "h" })->Args({ 800, 480 })->Args({ 960, 540 })->Args({ 1700, 1000 })
-    ->Iterations(1)->Unit(benchmark::kSecond);
+// Every size from the smallest to the largest, at 1x and 2x: the plug-in's window, then its floor at
+// the same size and scale, so that the two of each pair run side by side.
+const bool windowsRegistered = [] {
+    constexpr int repetitions = 5;
+    const auto measured = [](benchmark::internal::Benchmark* benchmark) {
+        benchmark->Iterations(1)->Repetitions(repetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond);
+    };
+    measured(benchmark::RegisterBenchmark("noWindow", noWindow));
+    for (const int scale : { 100, 200 })
+        for (const auto& size : { std::pair { 800, 480 }, { 960, 540 }, { 1280, 720 }, { 1700, 1000 } })
+            for (const auto& [name, run] : { std::pair { "openWindow", openWindow }, { "oneFillWindow", oneFillWindow } })
+                measured(benchmark::RegisterBenchmark(name, run)->ArgNames({ "w", "h", "s" })->Args({ size.first, size.second, scale }));
+    measured(benchmark::RegisterBenchmark("hiddenWindow", hiddenWindow)->ArgNames({ "w", "h", "s" })->Args({ 960, 540, 100 }));
+    return true;
+}();
+} // namespace
