@@ -80,8 +80,8 @@ void vuArc(benchmark::State& state)
     paintRepeatedly(state, meter, 92, 34);
 }
 // One timer tick at a window size: 33 ms of audio is processed (the records a tick finds), the tick
-// runs, and the regions it marks for repainting (the history view, the two meters and the bypass
-// toggle) are painted into the window's image as the window's peer would paint them.
+// runs, and the regions it asks to have repainted (the history view, the meters when they move, the
+// bypass toggle's dot) are painted into the window's image as the window's peer would paint them.
 void editorTick(benchmark::State& state)
 {
     const TemporaryHome home;
@@ -92,8 +92,7 @@ void editorTick(benchmark::State& state)
     VorlanPulvexEditor editor(processor);
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     editor.setSize(width, height);
-
-    const auto dirty = WindowPicture::tickRegions(editor);
+    editor.setVisible(true); // a hidden window asks for no repaint
 
     juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     {
@@ -116,7 +115,7 @@ void editorTick(benchmark::State& state)
         }
         state.ResumeTiming();
 
-        editor.timerCallback();
+        const auto dirty = WindowPicture::repaintsAskedFor(editor, [&] { editor.timerCallback(); });
         juce::Graphics g(image);
         g.reduceClipRegion(dirty);
         editor.paintEntireComponent(g, false);

@@ -2,6 +2,7 @@
 #include "editor/host/DesktopScale.h"
 #include "editor/tips/SuiteSettings.h"
 #include "editor/look/TitleBlock.h"
+#include "editor/look/VorlanLookAndFeel.h"
 #include "editor/VorlanPulvexEditor.h"
 #include "support/BareXDisplay.h"
 #include "support/ProcessorFixtures.h"
@@ -68,38 +69,6 @@ const LayoutCase layouts[] = {
       { 1050, 587, 126, 18 }, { 1073, 605, 80, 98 }, { 1184, 585, 364, 120 }, { 1576, 944, 92, 20 },
       { 1576, 90, 16, 854 }, { 1592, 90, 76, 854 } },
 };
-// The areas a component (and, through it, its children) asks to have repainted while the action
-// runs, as its peer would get them: recorded by the component's own repaint hook, in its coordinates.
-template <typename Action>
-juce::RectangleList<int> repaintsAskedFor(juce::Component& component, Action&& action)
-{
-    struct Recorder : juce::CachedComponentImage
-    {
-        explicit Recorder(juce::Component& c) : recorded(c) {}
-        void paint(juce::Graphics&) override {}
-        bool invalidateAll() override
-        {
-            areas.add(recorded.getLocalBounds());
-            return false;
-        }
-        bool invalidate(const juce::Rectangle<int>& area) override
-        {
-            areas.add(area);
-            return false;
-        }
-        void releaseResources() override {}
-
-        juce::Component& recorded;
-        juce::RectangleList<int> areas;
-    };
-    auto* recorder = new Recorder(component);
-    component.setCachedComponentImage(recorder); // the component owns it, and repaints itself whole
-    recorder->areas.clear();
-    action();
-    const auto areas = recorder->areas;
-    component.setCachedComponentImage(nullptr);
-    return areas;
-}
 } // namespace
 
 TEST_F(EditorTest, ChildrenFollowTheLayoutAtEverySize)
@@ -597,6 +566,42 @@ TEST_F(EditorTest, PaintsTheWholeWindow)
     EXPECT_TRUE(Rendering::isAccentLike(Rendering::pixelAt(image, 51.0f, 38.0f))) << "the emblem";
 }
 
+// A tick repaints only what changed: once the view has its records and the meters have fallen to
+// silence, a tick with nothing new asks for the pulsing dot of the bypass toggle alone, and while
+// bypassed (the dot steady) for nothing.
+TEST_F(EditorTest, ATickWithNothingNewRepaintsOnlyThePulsingDot)
+{
+    processor.prepareToPlay(48000.0, 512);
+    VorlanPulvexEditor editor(processor);
+    editor.setSize(960, 540);
+    editor.setVisible(true);
+    const auto tick = [&] { return WindowPicture::repaintsAskedFor(editor, [&] { editor.timerCallback(); }); };
+
+    const auto drums = TestSignals::drumLike(3 * 512, 48000.0);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start < drums.size(); start += 512)
+    {
+        buffer.copyFrom(0, 0, drums.data() + start, 512);
+        buffer.copyFrom(1, 0, drums.data() + start, 512);
+        processor.processBlock(buffer, midi);
+    }
+    const auto withRecords = tick();
+    EXPECT_TRUE(withRecords.containsRectangle(editor.getHistoryView().getBounds()));
+    EXPECT_TRUE(withRecords.containsRectangle(editor.getLadderMeter().getBounds()));
+    tick(); // the meters fall back to silence
+
+    auto& toggle = editor.getBypassButton();
+    const auto dot = VorlanLookAndFeel::bypassDotArea(toggle.getLocalBounds().toFloat()).getSmallestIntegerContainer()
+                     + toggle.getPosition();
+    const auto idle = tick();
+    EXPECT_EQ(idle.getBounds(), dot) << idle.getBounds().toString();
+
+    setParameter(processor, ParamIds::bypass, 1.0f);
+    ASSERT_TRUE(toggle.getToggleState());
+    EXPECT_TRUE(tick().isEmpty());
+}
+
 // A tick repaints what it asks to have repainted (as the peer gets it from the window), over pixels
 // that the peer may have cleared first. What the window then shows must be what a full drawing of a
 // window opened at that size shows, also after a resize has left the images kept of what never
@@ -643,7 +648,7 @@ TEST_F(EditorTest, TicksAfterAResizeShowWhatAFreshWindowShows)
     for (int tick = 0; tick < 4; ++tick)
     {
         playATick();
-        const auto asked = repaintsAskedFor(resized, [&] { resized.timerCallback(); });
+        const auto asked = WindowPicture::repaintsAskedFor(resized, [&] { resized.timerCallback(); });
         fresh.timerCallback();
         for (const auto& area : asked)
             EXPECT_TRUE(tickRegions.containsRectangle(area)) << "a tick asked to repaint " << area.toString();

@@ -299,8 +299,10 @@ void VorlanPulvexEditor::timerCallback()
         }
         return;
     }
+    bool historyChanged = false;
     for (int count = processorRef.readHistory(records); count > 0; count = processorRef.readHistory(records))
     {
+        historyChanged = true;
         float levels[batch], gains[batch];
         for (int i = 0; i < count; ++i)
         {
@@ -311,14 +313,16 @@ void VorlanPulvexEditor::timerCallback()
         if (count < batch)
             break;
     }
-    historyView.repaint();
+    // Only what changed is repainted: the view when records came, a meter when what it shows moved,
+    // and the bypass toggle's dot while it pulses (processing).
+    if (historyChanged)
+        historyView.repaint();
 
     updateHelpText();
 
     const float level = processorRef.takeOutputPeakDb();
-    ladderMeter.valueDb = level;
-    ladderMeter.repaint();
-    vuArc.valueDb = level;
-    vuArc.repaint();
-    bypassButton.repaint(); // its activity dot pulses
+    ladderMeter.show(level);
+    vuArc.show(level);
+    if (! bypassButton.getToggleState())
+        bypassButton.repaint(VorlanLookAndFeel::bypassDotArea(bypassButton.getLocalBounds().toFloat()).getSmallestIntegerContainer());
 }

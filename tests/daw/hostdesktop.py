@@ -215,14 +215,18 @@ def placed(desktop, window):
         values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info, re.MULTILINE))
         return tuple(int(values[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
     last = None
+    seen = []
     deadline = time.monotonic() + TIMEOUT
     while time.monotonic() < deadline:
         now = geometry()
         if now is not None and now == last:
             return now
         last = now
+        seen = (seen + [now])[-6:]
         time.sleep(0.5)
-    fail(f"the window {window} did not settle on the screen")
+    shown = ", ".join("not viewable" if place is None else "{} x {} at {}, {}".format(*place[2:], *place[:2])
+                      for place in seen)
+    fail(f"the window {window} did not settle on the screen (the last readings, half a second apart: {shown})")
 
 
 def menu_window(desktop):

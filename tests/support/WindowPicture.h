@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
 
@@ -39,7 +40,40 @@ juce::Image render(const Settings& settings);
 // "pulvex-960x540-en-menu", "pulvex-960x540-en-save".
 juce::String nameOf(const Settings& settings);
 
-// What one tick of the window's timer marks for repainting: the history view, both meters and the
-// bypass toggle.
+// The most one tick of the window's timer marks for repainting: the history view, both meters and
+// the bypass toggle.
 juce::RectangleList<int> tickRegions(VorlanPulvexEditor& editor);
+
+// The areas a component (and, through it, its children) asks to have repainted while the action
+// runs, as its peer would get them: recorded by the component's own repaint hook, in its coordinates.
+template <typename Action>
+juce::RectangleList<int> repaintsAskedFor(juce::Component& component, Action&& action)
+{
+    struct Recorder : juce::CachedComponentImage
+    {
+        explicit Recorder(juce::Component& c) : recorded(c) {}
+        void paint(juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            areas.add(recorded.getLocalBounds());
+            return false;
+        }
+        bool invalidate(const juce::Rectangle<int>& area) override
+        {
+            areas.add(area);
+            return false;
+        }
+        void releaseResources() override {}
+
+        juce::Component& recorded;
+        juce::RectangleList<int> areas;
+    };
+    auto* recorder = new Recorder(component);
+    component.setCachedComponentImage(recorder); // the component owns it, and repaints itself whole
+    recorder->areas.clear();
+    action();
+    const auto areas = recorder->areas;
+    component.setCachedComponentImage(nullptr);
+    return areas;
+}
 } // namespace WindowPicture

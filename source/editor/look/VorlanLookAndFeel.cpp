@@ -100,8 +100,15 @@ juce::Font VorlanLookAndFeel::getTextButtonFont(juce::TextButton&, int buttonHei
     return makeFont(typefaceDisplay, std::min(18.0f, 0.8f * static_cast<float>(buttonHeight)));
 }
 
+juce::Rectangle<float> VorlanLookAndFeel::bypassDotArea(juce::Rectangle<float> bounds)
+{
+    const float d = std::min(bounds.getWidth(), bounds.getHeight());
+    return { bounds.getX() + 5.0f, bounds.getY() + 5.0f, std::max(0.0f, d - 10.0f), std::max(0.0f, bounds.getHeight() - 10.0f) };
+}
+
 // The bypass control: a dot and a word. Off (processing) the red dot pulses with a period of about
-// two seconds; on (bypassed) it is steady and dim.
+// two seconds; on (bypassed) it is steady and dim. The window repaints the dot alone as it pulses,
+// so the word is drawn only where the repaint reaches it.
 void VorlanLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
     const auto bounds = button.getLocalBounds().toFloat();
@@ -118,12 +125,15 @@ void VorlanLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& 
         const double now = juce::Time::getMillisecondCounterHiRes();
         g.setColour(Palette::recRed.withAlpha(static_cast<float>(0.55 + 0.45 * std::sin(0.003 * now))));
     }
-    g.fillEllipse(x + 5.0f, y + 5.0f, std::max(0.0f, d - 10.0f), std::max(0.0f, h - 10.0f));
+    g.fillEllipse(bypassDotArea(bounds));
 
-    g.setColour(on ? Palette::textDim : Palette::textMain);
-    g.setFont(makeFont(typefaceDisplay, 18.0f));
-    g.drawText(on ? "BYPASS" : "REC", juce::Rectangle<float>(x + d + 4.0f, y, std::max(0.0f, w - d - 8.0f), h),
-               juce::Justification::centredLeft, true);
+    const juce::Rectangle<float> wordArea(x + d + 4.0f, y, std::max(0.0f, w - d - 8.0f), h);
+    if (g.clipRegionIntersects(wordArea.getSmallestIntegerContainer()))
+    {
+        g.setColour(on ? Palette::textDim : Palette::textMain);
+        g.setFont(makeFont(typefaceDisplay, 18.0f));
+        g.drawText(on ? "BYPASS" : "REC", wordArea, juce::Justification::centredLeft, true);
+    }
 
     if (KeyboardFocusRing::isShownOn(button))
         drawKeyboardFocusRing(g, bounds, 4.0f);

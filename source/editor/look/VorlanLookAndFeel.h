@@ -27,6 +27,9 @@ public:
     // area, in the light accent; its width follows the control's size, so it scales with the window.
     static void drawKeyboardFocusRing(juce::Graphics&, juce::Rectangle<float> area, float cornerSize);
 
+    // Where the bypass toggle draws its dot, in a toggle of these bounds.
+    static juce::Rectangle<float> bypassDotArea(juce::Rectangle<float> bounds);
+
     void drawButtonBackground(juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     juce::Font getTextButtonFont(juce::TextButton&, int buttonHeight) override;

@@ -4,6 +4,8 @@
 #include "editor/look/Palette.h"
 #include "editor/look/VorlanLookAndFeel.h"
 
+#include <optional>
+
 namespace
 {
 constexpr float margin = 8.0f;
@@ -131,11 +133,16 @@ void PulvexView::paint(juce::Graphics& g)
     // Each bar covers the interval from the previous point to its own.
     const auto boost = VorlanLookAndFeel::accentLight.withAlpha(0.85f);
     const auto cut = gainCutRed.withAlpha(0.85f);
+    std::optional<bool> boosting; // the colour is set when it changes, not for every bar
     for (int i = 1; i < n; ++i)
     {
         const float gain = juce::jlimit(-gainRangeDb, gainRangeDb, gainHistory[static_cast<size_t>(ringIndex(i))]);
         const float y = at.gainY(gain);
-        g.setColour(gain >= 0.0f ? boost : cut);
+        if (boosting != (gain >= 0.0f))
+        {
+            boosting = gain >= 0.0f;
+            g.setColour(*boosting ? boost : cut);
+        }
         g.fillRect(juce::Rectangle<float>(xOf(i) - step, std::min(at.gainMid, y), step + barOverlap,
                                           std::max(std::abs(y - at.gainMid), 1.0f)));
     }

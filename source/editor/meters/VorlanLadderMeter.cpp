@@ -21,6 +21,13 @@ int VorlanLadderMeter::litSegments(float levelDb)
     return static_cast<int>(std::nearbyint(static_cast<double>(16.0f * x))); // ties to even
 }
 
+void VorlanLadderMeter::show(float levelDb)
+{
+    if (litSegments(levelDb) != litSegments(valueDb))
+        repaint();
+    valueDb = levelDb;
+}
+
 void VorlanLadderMeter::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colours::black);

@@ -18,5 +18,8 @@ public:
     // Segments lit at a level: 16 x (level + 48) / 48, rounded with ties to even.
     static int litSegments(float levelDb);
 
+    // Takes a new level, and repaints only when the segments it lights change.
+    void show(float levelDb);
+
     float valueDb = -100.0f;
 };

@@ -67,6 +67,13 @@ void VorlanVuArc::paintScale(juce::Graphics& g)
     drawZone(redZoneStart, pi / 2.0f, Palette::recRed); // second, so its cap covers the join
 }
 
+void VorlanVuArc::show(float levelDb)
+{
+    if (needleAngle(levelDb) != needleAngle(valueDb))
+        repaint();
+    valueDb = levelDb;
+}
+
 void VorlanVuArc::paint(juce::Graphics& g)
 {
     scaleCache.paintOverParent(*this, g, [this](juce::Graphics& scale) { paintScale(scale); });

@@ -19,6 +19,9 @@ public:
     // The needle's angle in radians clockwise from twelve o'clock for a level.
     static float needleAngle(float levelDb);
 
+    // Takes a new level, and repaints only when the needle moves.
+    void show(float levelDb);
+
     float valueDb = -100.0f;
 
 private:
