@@ -56,7 +56,12 @@ set(pulvex_embedded_window_hidden_new [==[
             XWindowSystemUtilities::ScopedXLock xLock;
 
             if (X11Symbols::getInstance()->xGetWindowAttributes (XWindowSystem::getInstance()->getDisplay(), windowH, &attributes))
+            {
+                // Waiting for the answer may have queued events (cmake/juce-edits/QueuedEventsInHostLoops.cmake).
+                void pulvexHandleQueuedEventsSoon();
+                pulvexHandleQueuedEventsSoon();
                 return attributes.map_state != IsViewable;
+            }
         }
 
         return XWindowSystem::getInstance()->isMinimised (windowH);
