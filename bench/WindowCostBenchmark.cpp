@@ -3,8 +3,8 @@
 // own, attack 80 %, sustain -50 %, and the plug-in's window open on the display (under Xvfb here) for
 // PULVEX_WINDOW_SECONDS (10 by default), at a size and at a host's scale (s: 100 or 200 %, the
 // window then covering twice as many pixels each way). The process's CPU time outside the audio
-// thread is reported as a percentage of one core ("outside_audio_pct"); for the window sizes, also
-// the same less the run with no window ("window_pct"): what the open window adds.
+// thread is reported as a percentage of one core ("outside_audio_pct" with no window); for a window,
+// the same less a run with no window just before it ("window_pct"): what the open window adds.
 //
 // "hiddenWindow" opens the window the same way, then hides the host's window, as a host hides or
 // minimises its window: the plug-in's window is then not viewable, and should cost what no window
@@ -12,9 +12,9 @@
 //
 // Beside it, the floor under any drawing of the history view: a plain window of the same size in
 // which only an opaque component at the view's place repaints on each 33 ms tick and fills itself
-// with one colour ("oneFillWindow"), scaled as the plug-in's window is. JUCE's Linux peer clears each
-// repainted region, then sends it to the display; no drawing of the view can cost less than that one
-// fill.
+// with one colour, scaled as the plug-in's window is ("floor_pct", beside "window_pct" in
+// "windowBesideFloor", and their "ratio"). JUCE's Linux peer clears each repainted region, then
+// sends it to the display; no drawing of the view can cost less than that one fill.
 //
 // Each figure is the median of five runs unless --benchmark_repetitions says otherwise: one run of a
 // few seconds swings by a factor of two on a shared machine.
@@ -191,48 +191,42 @@ double cpuOutsideAudioPercent(Window kind, int width, int height, float scale)
     return 100.0 * outside / wall;
 }
 
-double noWindowPercent()
-{
-    static const double baseline = cpuOutsideAudioPercent(Window::none, 0, 0, 1.0f);
-    return baseline;
-}
-
 void noWindow(benchmark::State& state)
 {
-    noWindowPercent(); // the baseline of the window runs is the first
     for (auto _ : state)
         state.counters["outside_audio_pct"] = cpuOutsideAudioPercent(Window::none, 0, 0, 1.0f);
 }
 
-void measureWindow(benchmark::State& state, Window kind)
+// Each repetition measures no window, then the window hidden.
+void hiddenWindow(benchmark::State& state)
 {
-    const double baseline = noWindowPercent();
     for (auto _ : state)
     {
-        const double percent = cpuOutsideAudioPercent(kind, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                                      static_cast<float>(state.range(2)) / 100.0f);
-        state.counters["outside_audio_pct"] = percent;
-        state.counters["window_pct"] = percent - baseline;
+        const double none = cpuOutsideAudioPercent(Window::none, 0, 0, 1.0f);
+        state.counters["window_pct"] = cpuOutsideAudioPercent(Window::hidden, static_cast<int>(state.range(0)),
+                                                              static_cast<int>(state.range(1)), 1.0f) - none;
     }
 }
 
-void openWindow(benchmark::State& state)
+// The plug-in's window beside its floor, at one size and scale: each repetition measures no window,
+// the window and the floor one after the other, so that the machine's load, which drifts over a
+// run, is the same for the three; "ratio" is the window's cost over the floor's.
+void windowBesideFloor(benchmark::State& state)
 {
-    measureWindow(state, Window::plugin);
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const float scale = static_cast<float>(state.range(2)) / 100.0f;
+    for (auto _ : state)
+    {
+        const double none = cpuOutsideAudioPercent(Window::none, 0, 0, 1.0f);
+        const double window = cpuOutsideAudioPercent(Window::plugin, width, height, scale) - none;
+        const double floor = cpuOutsideAudioPercent(Window::oneFill, width, height, scale) - none;
+        state.counters["window_pct"] = window;
+        state.counters["floor_pct"] = floor;
+        state.counters["ratio"] = floor > 0.0 ? window / floor : 0.0;
+    }
 }
 
-void hiddenWindow(benchmark::State& state)
-{
-    measureWindow(state, Window::hidden);
-}
-
-void oneFillWindow(benchmark::State& state)
-{
-    measureWindow(state, Window::oneFill);
-}
-
-// Every size from the smallest to the largest, at 1x and 2x: the plug-in's window, then its floor at
-// the same size and scale, so that the two of each pair run side by side.
+// Every size from the smallest to the largest, at 1x and 2x.
 const bool windowsRegistered = [] {
     constexpr int repetitions = 5;
     const auto measured = [](benchmark::internal::Benchmark* benchmark) {
@@ -241,8 +235,8 @@ const bool windowsRegistered = [] {
     measured(benchmark::RegisterBenchmark("noWindow", noWindow));
     for (const int scale : { 100, 200 })
         for (const auto& size : { std::pair { 800, 480 }, { 960, 540 }, { 1280, 720 }, { 1700, 1000 } })
-            for (const auto& [name, run] : { std::pair { "openWindow", openWindow }, { "oneFillWindow", oneFillWindow } })
-                measured(benchmark::RegisterBenchmark(name, run)->ArgNames({ "w", "h", "s" })->Args({ size.first, size.second, scale }));
+            measured(benchmark::RegisterBenchmark("windowBesideFloor", windowBesideFloor)->ArgNames({ "w", "h", "s" })
+                         ->Args({ size.first, size.second, scale }));
     measured(benchmark::RegisterBenchmark("hiddenWindow", hiddenWindow)->ArgNames({ "w", "h", "s" })->Args({ 960, 540, 100 }));
     return true;
 }();
