@@ -2,6 +2,7 @@
 driver) and one fresh instance of a real host on it, showing the plug-in's window: what the tests of
 the window in real hosts share."""
 
+import fcntl
 import html
 import os
 import re
@@ -14,6 +15,8 @@ from pathlib import Path
 
 HOSTS = ("jalv.gtk3", "jalv.qt5", "ardour", "host-window", "wine")
 TIMEOUT = 120.0  # seconds to wait for any one thing; a slow machine waits longer, it does not fail
+# Where the locks on JACK's server names live: beside JACK's own machine-wide table.
+JACK_LOCKS = Path("/dev/shm") if Path("/dev/shm").is_dir() else Path(tempfile.gettempdir())
 
 
 def fail(message):
@@ -60,6 +63,7 @@ class Desktop:
 
     def __init__(self, work, xft_dpi=None, gdk_scale=None, screen=None):
         self.processes = []
+        self.jack_lock = None
         try:
             self.start(work, xft_dpi, gdk_scale, screen)
         except BaseException:
@@ -105,31 +109,46 @@ class Desktop:
             wait_for("the XSETTINGS manager serving", lambda: "Took ownership" in xsettings_log.read_text())
         # JACK keeps one machine-wide table of servers, of eight places, and frees the place of a
         # server that died without leaving it only for a new server of the same name. So the servers
-        # are named from a set of eight, the first name that no running server has: killed runs can
-        # never fill the table, and tests running at once take different names.
+        # are named from a set of eight, and each test holds a lock on its name for as long as its
+        # server runs: two tests starting at once (in two test runs on one machine, say) never start
+        # servers of the same name, where the later one's socket takes the earlier one's clients,
+        # and its stop ends the other test's host. Killed runs can never fill the table (a lock goes
+        # with its process); with all eight names taken, a test waits for one.
         jack_log = work / "jackd.log"
-        for slot in range(8):
-            server = f"pulvex-{slot}"
-            self.env.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
-            with open(jack_log, "w") as log:
-                # A client late by up to 10 s keeps its place (JACK's default, half a second, drops a
-                # host that a busy two-core machine delays, and its engine stops).
-                jackd = subprocess.Popen(["jackd", "-r", "-t", "10000", "-n", server, "-d", "dummy", "-r", "48000",
-                                          "-p", "512"], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            for slot in range(8):
+                server = f"pulvex-{slot}"
+                lock = open(JACK_LOCKS / f"pulvex-jack-{slot}.lock", "a")
+                try:
+                    fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                except OSError:
+                    lock.close()
+                    continue
+                self.env.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
+                with open(jack_log, "w") as log:
+                    # A client late by up to 10 s keeps its place (JACK's default, half a second, drops
+                    # a host that a busy two-core machine delays, and its engine stops).
+                    jackd = subprocess.Popen(["jackd", "-r", "-t", "10000", "-n", server, "-d", "dummy", "-r", "48000",
+                                              "-p", "512"], env=self.env, stdout=log, stderr=subprocess.STDOUT)
 
-            # Asked again and again rather than once with jack_wait's own wait, which gives up when
-            # asked before the server has made its socket.
-            def serving():
-                if jackd.poll() is not None:
-                    return "stopped"
-                return subprocess.run(["jack_wait", "--check", "--server", server], env=self.env, capture_output=True,
-                                      text=True).stdout.strip() == "running"
-            if wait_for("the JACK server starting", serving) is True:
-                self.processes.append(jackd)
-                return
-            if "already active" not in jack_log.read_text():
-                break
-        fail(f"the JACK server stopped:\n{jack_log.read_text()}")
+                # Asked again and again rather than once with jack_wait's own wait, which gives up
+                # when asked before the server has made its socket.
+                def serving():
+                    if jackd.poll() is not None:
+                        return "stopped"
+                    return subprocess.run(["jack_wait", "--check", "--server", server], env=self.env, capture_output=True,
+                                          text=True).stdout.strip() == "running"
+                if wait_for("the JACK server starting", serving) is True:
+                    self.processes.append(jackd)
+                    self.jack_lock = lock
+                    return
+                lock.close()
+                if "already active" not in jack_log.read_text():
+                    fail(f"the JACK server stopped:\n{jack_log.read_text()}")
+            if time.monotonic() > deadline:
+                fail("no JACK server name free: eight servers of other tests are running")
+            time.sleep(0.5)
 
     def run(self, command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
@@ -144,6 +163,8 @@ class Desktop:
                 process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 process.kill()
+        if self.jack_lock is not None:
+            self.jack_lock.close()  # after the server has stopped
 
 
 TREE_LINE = re.compile(r"^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)$")
