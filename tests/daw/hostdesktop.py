@@ -411,9 +411,16 @@ class HostRun:
                 self.session_folder = ardour_session(desktop, work, bundle, target, attempt)
                 command = ["ardour", str(self.session_folder)]
             self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
-            window = wait_for(f"{host} showing the plug-in's window", find_window, or_none=attempt < attempts)
+            window = wait_for(f"{host} showing the plug-in's window", find_window, or_none=True)
             if window:
                 break
+            if attempt == attempts:
+                exited = self.process.poll()
+                state = "it is still running" if exited is None else f"it exited with status {exited}"
+                jack_log = work / "jackd.log"
+                fail(f"{host} showing the plug-in's window: not within {TIMEOUT:.0f} s ({state}); its output ends:\n"
+                     f"{self.host_log()[-1500:]}\nthe JACK server's output ends:\n"
+                     f"{jack_log.read_text()[-800:] if jack_log.exists() else ''}")
             titles = sorted({match[1] for *_, line in windows(desktop) if (match := re.search(r' "([^"]+)"', line))})
             print(f"{host} showed no plug-in window within {TIMEOUT:.0f} s (attempt {attempt} of {attempts}); "
                   f"windows on the screen: {titles}; starting it again")
