@@ -76,14 +76,25 @@ class Desktop:
         if screen is None:
             screen = (1920, 1200) if xft_dpi is None else (1920 * xft_dpi // 96, 1200 * xft_dpi // 96)
         screen = f"{screen[0]}x{screen[1]}x24"
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
-                                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self.processes.append(xvfb)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
+        # Xvfb takes the first display number free; two servers starting at the same moment (in two
+        # test runs on one machine) may both try the same one, and the later gives up: it starts
+        # again, up to three times, saying why at the last.
+        xvfb_log = work / "xvfb.log"
+        for attempt in range(3):
+            if attempt > 0:
+                read_end, write_end = os.pipe()
+            with open(xvfb_log, "w") as log:
+                xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+                                        pass_fds=[write_end], stdout=log, stderr=subprocess.STDOUT)
+            os.close(write_end)
+            with os.fdopen(read_end) as pipe:
+                number = pipe.readline().strip()
+            if number:
+                break
+            xvfb.wait()
         if not number:
-            fail("Xvfb did not start")
+            fail(f"Xvfb did not start:\n{xvfb_log.read_text()[-1000:]}")
+        self.processes.append(xvfb)
         self.env = dict(os.environ, DISPLAY=f":{number}", HOME=str(work / "home"))
         self.env.pop("XAUTHORITY", None)
         self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
