@@ -2,11 +2,13 @@
 driver) and one fresh instance of a real host on it, showing the plug-in's window: what the tests of
 the window in real hosts share."""
 
+import ctypes
 import fcntl
 import html
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -14,9 +16,17 @@ import time
 from pathlib import Path
 
 HOSTS = ("jalv.gtk3", "jalv.qt5", "ardour", "host-window", "wine")
+PR_SET_PDEATHSIG = 1  # prctl's option: a signal for the child when its parent ends
 TIMEOUT = 120.0  # seconds to wait for any one thing; a slow machine waits longer, it does not fail
 # Where the locks on JACK's server names live: beside JACK's own machine-wide table.
 JACK_LOCKS = Path("/dev/shm") if Path("/dev/shm").is_dir() else Path(tempfile.gettempdir())
+
+
+def ends_with_test():
+    """Run in a child before it starts: the system stops it when the test's process ends, however it
+    ends (a test killed at its timeout would otherwise leave its JACK server, X server and host
+    running, holding a server name that no lock guards)."""
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 def fail(message):
@@ -76,28 +86,20 @@ class Desktop:
         if screen is None:
             screen = (1920, 1200) if xft_dpi is None else (1920 * xft_dpi // 96, 1200 * xft_dpi // 96)
         screen = f"{screen[0]}x{screen[1]}x24"
-        # Xvfb takes the first display number free; two servers starting at the same moment (in two
-        # test runs on one machine) may both try the same one, and the later gives up: it starts
-        # again, up to three times, saying why at the last.
         xvfb_log = work / "xvfb.log"
-        for attempt in range(3):
-            if attempt > 0:
-                read_end, write_end = os.pipe()
-            with open(xvfb_log, "w") as log:
-                xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
-                                        pass_fds=[write_end], stdout=log, stderr=subprocess.STDOUT)
-            os.close(write_end)
-            with os.fdopen(read_end) as pipe:
-                number = pipe.readline().strip()
-            if number:
-                break
-            xvfb.wait()
+        with open(xvfb_log, "w") as log:
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+                                    pass_fds=[write_end], stdout=log, stderr=subprocess.STDOUT, preexec_fn=ends_with_test)
+        os.close(write_end)
+        self.processes.append(xvfb)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
         if not number:
             fail(f"Xvfb did not start:\n{xvfb_log.read_text()[-1000:]}")
-        self.processes.append(xvfb)
         self.env = dict(os.environ, DISPLAY=f":{number}", HOME=str(work / "home"))
         self.env.pop("XAUTHORITY", None)
-        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                               preexec_fn=ends_with_test))
         wait_for("openbox managing the screen",
                  lambda: "_NET_SUPPORTING_WM_CHECK" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
         if xft_dpi is not None:
@@ -116,7 +118,7 @@ class Desktop:
             xsettings_log = work / "xsettingsd.log"
             with open(xsettings_log, "w") as log:
                 self.processes.append(subprocess.Popen(["xsettingsd", "-c", str(settings)], env=self.env,
-                                                       stdout=log, stderr=subprocess.STDOUT))
+                                                       stdout=log, stderr=subprocess.STDOUT, preexec_fn=ends_with_test))
             wait_for("the XSETTINGS manager serving", lambda: "Took ownership" in xsettings_log.read_text())
         # JACK keeps one machine-wide table of servers, of eight places, and frees the place of a
         # server that died without leaving it only for a new server of the same name. So the servers
@@ -141,15 +143,22 @@ class Desktop:
                     # A client late by up to 10 s keeps its place (JACK's default, half a second, drops
                     # a host that a busy two-core machine delays, and its engine stops).
                     jackd = subprocess.Popen(["jackd", "-r", "-t", "10000", "-n", server, "-d", "dummy", "-r", "48000",
-                                              "-p", "512"], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+                                              "-p", "512"], env=self.env, stdout=log, stderr=subprocess.STDOUT,
+                                             preexec_fn=ends_with_test)
 
                 # Asked again and again rather than once with jack_wait's own wait, which gives up
                 # when asked before the server has made its socket.
+                # A server of that name that another test left running (one killed before it could
+                # stop it) answers too, while this one gives up as "already active": so this one
+                # must still run after the answer.
                 def serving():
                     if jackd.poll() is not None:
                         return "stopped"
-                    return subprocess.run(["jack_wait", "--check", "--server", server], env=self.env, capture_output=True,
-                                          text=True).stdout.strip() == "running"
+                    if subprocess.run(["jack_wait", "--check", "--server", server], env=self.env, capture_output=True,
+                                      text=True).stdout.strip() != "running":
+                        return False
+                    time.sleep(0.5)
+                    return True if jackd.poll() is None else "stopped"
                 if wait_for("the JACK server starting", serving) is True:
                     self.processes.append(jackd)
                     self.jack_lock = lock
@@ -421,7 +430,8 @@ class HostRun:
             if host == "ardour":
                 self.session_folder = ardour_session(desktop, work, bundle, target, attempt)
                 command = ["ardour", str(self.session_folder)]
-            self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+            self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                            preexec_fn=ends_with_test)
             window = wait_for(f"{host} showing the plug-in's window", find_window, or_none=True)
             if window:
                 break
