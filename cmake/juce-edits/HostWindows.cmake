@@ -17,7 +17,7 @@ function(pulvex_use_edited_host_windows)
     foreach(edit pulvex_unused_key_passed pulvex_unused_key_dispatched pulvex_unused_key_sender
                  pulvex_embedded_limits_stated pulvex_embedded_limits_kept pulvex_embedded_size_stated
                  pulvex_embedded_limits_in_host_units pulvex_queued_events_handler pulvex_queued_events_registered
-                 pulvex_queued_events_dispatch)
+                 pulvex_queued_events_dispatch pulvex_queued_events_released)
         set(${edit}_file ${x11_windows})
     endforeach()
     set(pulvex_embedded_window_hidden_file ${linux_peers})

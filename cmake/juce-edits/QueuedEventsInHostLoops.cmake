@@ -64,6 +64,14 @@ void pulvexHandleQueuedEventsSoon()
 
 bool XWindowSystem::initialiseXDisplay()
 ]==])
+set(pulvex_queued_events_released_old [==[
+        LinuxEventLoop::unregisterFdCallback (X11Symbols::getInstance()->xConnectionNumber (display));
+]==])
+set(pulvex_queued_events_released_new [==[
+        // Edited in the build: a message still queued finds no handler of a closed display.
+        pulvexDisplayEvents = nullptr;
+        LinuxEventLoop::unregisterFdCallback (X11Symbols::getInstance()->xConnectionNumber (display));
+]==])
 set(pulvex_queued_events_after_paint_old [==[
             repainter->performAnyPendingRepaintsNow();
 ]==])
@@ -77,4 +85,4 @@ set(pulvex_queued_events_after_paint_new [==[
         }
 ]==])
 set(pulvex_queued_events_edits pulvex_queued_events_handler pulvex_queued_events_registered
-    pulvex_queued_events_dispatch pulvex_queued_events_after_paint)
+    pulvex_queued_events_dispatch pulvex_queued_events_released pulvex_queued_events_after_paint)
