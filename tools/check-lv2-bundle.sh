@@ -41,13 +41,29 @@ fi
 echo "lv2info: lists the $listed presets"
 
 # A JACK server of the check's own, so that neither a user's server nor another check is touched.
-server="pulvex-check-$$"
+# JACK's machine-wide table has eight places: the check takes one of the eight names the tests in
+# real hosts share, under the same lock they take (tests/daw/hostdesktop.py), waiting for a free one.
 work="$(mktemp -d)"
+locks=/dev/shm
+[ -d "$locks" ] || locks="${TMPDIR:-/tmp}"
+server=""
+for _ in $(seq 240); do
+    for slot in 0 1 2 3 4 5 6 7; do
+        exec {jack_lock}>> "$locks/pulvex-jack-$slot.lock"
+        if flock -n "$jack_lock"; then
+            server="pulvex-$slot"
+            break 2
+        fi
+        exec {jack_lock}>&-
+    done
+    sleep 0.5
+done
+[ -n "$server" ] || { echo "FAILED: no JACK server name free: eight servers of other tests are running"; exit 1; }
 JACK_NO_AUDIO_RESERVATION=1 jackd -r -n "$server" -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
 jack_pid=$!
 trap 'kill "$jack_pid" 2>/dev/null; wait "$jack_pid" 2>/dev/null; rm -rf "$work"' EXIT
 export JACK_DEFAULT_SERVER="$server" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
-jack_wait --wait --server "$server" --timeout 20 > /dev/null || {
+jack_wait --wait --server "$server" --timeout 20 > /dev/null && sleep 0.5 && kill -0 "$jack_pid" 2>/dev/null || {
     cat "$work/jackd.log"
     echo "FAILED: the JACK server with the dummy driver did not start"
     exit 1
