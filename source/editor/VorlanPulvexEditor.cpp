@@ -1,6 +1,7 @@
 #include "editor/VorlanPulvexEditor.h"
 
 #include "editor/host/DesktopScale.h"
+#include "editor/host/PendingRepaints.h"
 #include "editor/tips/EditorTexts.h"
 #include "editor/look/FramePainting.h"
 #include "editor/JuceVersionCompat.h"
@@ -325,4 +326,5 @@ void VorlanPulvexEditor::timerCallback()
     vuArc.show(level);
     if (! bypassButton.getToggleState())
         bypassButton.repaint(VorlanLookAndFeel::bypassDotArea(bypassButton.getLocalBounds().toFloat()).getSmallestIntegerContainer());
+    drawPendingRepaintsNow();
 }
