@@ -11,6 +11,15 @@
 #include <atomic>
 #include <thread>
 
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+ #include <cstdint>
+ #include <vector>
+#endif
+
 namespace
 {
 bool haveDisplay()
@@ -22,6 +31,35 @@ void pumpMessages(int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
 }
+
+#if JUCE_WINDOWS
+// What the window shows, read back through GDI: the host's window and the plug-in's inside it.
+std::vector<std::uint32_t> windowPixels(HWND window)
+{
+    RECT area {};
+    GetClientRect(window, &area);
+    BITMAPINFO format {};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = area.right;
+    format.bmiHeader.biHeight = -area.bottom;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    HDC shown = GetDC(window);
+    HDC copy = CreateCompatibleDC(shown);
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(copy, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const auto previous = SelectObject(copy, image);
+    BitBlt(copy, 0, 0, area.right, area.bottom, shown, 0, 0, SRCCOPY);
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + static_cast<size_t>(area.right) * static_cast<size_t>(area.bottom));
+    SelectObject(copy, previous);
+    DeleteObject(image);
+    DeleteDC(copy);
+    ReleaseDC(window, shown);
+    return pixels;
+}
+#endif
 } // namespace
 
 class HostedEditor : public testing::TestWithParam<HostedPlugin::Format>
@@ -104,6 +142,59 @@ TEST_P(HostedEditor, OpensResizesWithinLimitsAndReopensWhilePlaying)
     audio.join();
     plugin->releaseResources();
 }
+
+#if JUCE_WINDOWS
+// Windows sends a window its paint message only when nothing else waits in the thread's queue. In a
+// host whose message thread is never idle (messages posted faster than it takes them), the window
+// must still draw what changed: here a typed-in value, while the queue is kept full.
+TEST(HostedEditorOnABusyThread, DrawsWhatChanges)
+{
+    auto plugin = HostedPlugin::load(HostedPlugin::Format::vst3, 48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    pumpMessages(500);
+    const auto window = static_cast<HWND>(editor->getPeer()->getNativeHandle());
+    const auto before = windowPixels(window);
+
+    juce::AudioProcessorParameter* speed = nullptr;
+    for (auto* parameter : plugin->getParameters())
+        if (parameter->getName(32) == "Speed")
+            speed = parameter;
+    ASSERT_NE(speed, nullptr);
+
+    std::atomic<bool> flooding { true };
+    std::atomic<int> waiting { 0 };
+    std::thread flood([&] {
+        while (flooding)
+        {
+            if (waiting < 16)
+            {
+                ++waiting;
+                juce::MessageManager::callAsync([&waiting] { --waiting; });
+            }
+            else
+            {
+                std::this_thread::yield();
+            }
+        }
+    });
+    speed->setValueNotifyingHost(0.81f);
+    pumpMessages(1500);
+    const auto during = windowPixels(window);
+    flooding = false;
+    flood.join();
+    while (waiting > 0)
+        pumpMessages(10);
+
+    EXPECT_NE(during, before) << "the window did not draw the new value while the queue was never empty";
+    plugin->editorBeingDeleted(editor.get());
+    editor.reset();
+    pumpMessages(50);
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Formats, HostedEditor, testing::ValuesIn(HostedPlugin::formats()),
                          testing::PrintToStringParamName());
