@@ -226,6 +226,18 @@ def windows(desktop):
             yield match[1], int(match[2]), int(match[3]), line
 
 
+def describe_windows(desktop, smallest):
+    """Each window on the screen of at least smallest pixels each way: its line of the window tree,
+    its class and type, and whether it is mapped (for a failure to say what was there)."""
+    lines = []
+    for window, width, height, line in windows(desktop):
+        if width >= smallest and height >= smallest:
+            properties = " ".join(desktop.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_WINDOW_TYPE"]).split())
+            state = [part.strip() for part in desktop.run(["xwininfo", "-id", window]).splitlines() if "Map State" in part]
+            lines.append(f"{line.strip()} | {properties} | {' '.join(state)}")
+    return "\n".join(lines)
+
+
 def plugin_window(desktop):
     """The plug-in's own window (a framework window inside the host's), by its X window ID."""
     for window, width, height, _ in windows(desktop):
@@ -439,7 +451,8 @@ class HostRun:
                 exited = self.process.poll()
                 state = "it is still running" if exited is None else f"it exited with status {exited}"
                 jack_log = work / "jackd.log"
-                fail(f"{host} showing the plug-in's window: not within {TIMEOUT:.0f} s ({state}); its output ends:\n"
+                fail(f"{host} showing the plug-in's window: not within {TIMEOUT:.0f} s ({state}); the windows on the "
+                     f"screen larger than 100 x 100:\n{describe_windows(desktop, 100)}\nits output ends:\n"
                      f"{self.host_log()[-1500:]}\nthe JACK server's output ends:\n"
                      f"{jack_log.read_text()[-800:] if jack_log.exists() else ''}")
             titles = sorted({match[1] for *_, line in windows(desktop) if (match := re.search(r' "([^"]+)"', line))})
