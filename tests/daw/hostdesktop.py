@@ -88,7 +88,10 @@ class Desktop:
         screen = f"{screen[0]}x{screen[1]}x24"
         xvfb_log = work / "xvfb.log"
         with open(xvfb_log, "w") as log:
-            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+            # -noreset: a server left without clients for a moment (between a probe and the window
+            # manager's start, on a busy machine) would otherwise reset, forgetting every atom.
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
+                                     "-noreset"],
                                     pass_fds=[write_end], stdout=log, stderr=subprocess.STDOUT, preexec_fn=ends_with_test)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -98,10 +101,18 @@ class Desktop:
             fail(f"Xvfb did not start:\n{xvfb_log.read_text()[-1000:]}")
         self.env = dict(os.environ, DISPLAY=f":{number}", HOME=str(work / "home"))
         self.env.pop("XAUTHORITY", None)
-        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                               preexec_fn=ends_with_test))
-        wait_for("openbox managing the screen",
-                 lambda: "_NET_SUPPORTING_WM_CHECK" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+        openbox_log = work / "openbox.log"
+        with open(openbox_log, "w") as log:
+            openbox = subprocess.Popen(["openbox"], env=self.env, stdout=log, stderr=subprocess.STDOUT, preexec_fn=ends_with_test)
+        self.processes.append(openbox)
+
+        def managing():
+            # The window manager's own window named on the root window (xprop names the property
+            # whether or not it is set), and the window manager still running.
+            if openbox.poll() is not None:
+                fail(f"openbox exited with status {openbox.returncode}:\n{openbox_log.read_text()[-1000:]}")
+            return "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+        wait_for("openbox managing the screen", managing)
         if xft_dpi is not None:
             # The desktop's font resolution, where xrdb puts it (the root window's resources), once
             # the window manager holds the display open (the server forgets everything when its
