@@ -168,6 +168,19 @@ juce::Font VorlanLookAndFeel::getPopupMenuFont()
     return makeFont(typefaceRegular, 16.0f);
 }
 
+// On Windows the framework closes an open menu whenever another of its windows moves, and it draws
+// a menu's shadow in four windows of its own. Under Wine on a busy machine, a fresh shadow window was
+// moved by the system (to the screen's corner) a few milliseconds after the menu opened, and the
+// menu closed before it was seen. Menus there have no shadow windows.
+int VorlanLookAndFeel::getMenuWindowFlags()
+{
+#if JUCE_WINDOWS
+    return 0;
+#else
+    return LookAndFeel_V4::getMenuWindowFlags();
+#endif
+}
+
 juce::Font VorlanLookAndFeel::getAlertWindowTitleFont()
 {
     return makeFont(typefaceDisplay, 22.0f);

@@ -42,6 +42,7 @@ public:
 
     juce::Font getLabelFont(juce::Label&) override;
     juce::Font getPopupMenuFont() override;
+    int getMenuWindowFlags() override;
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;
