@@ -2,6 +2,7 @@
 // what a file carries besides its samples, and a run that never writes over one of its inputs or over
 // another of its outputs, whatever names the files have.
 
+#include "render/FileMetadata.h"
 #include "render/IntegerSamples.h"
 #include "support/FlacTags.h"
 #include "support/RenderWorkspace.h"
@@ -276,6 +277,43 @@ TEST(RendererFiles, WhatAFileCarriesComesBackOrIsNamed)
     lines.clear();
     ASSERT_EQ(runRenderer({ "tagged.mp3", "-o", "mp3" }, work.folder, &lines), 0) << report(lines);
     EXPECT_TRUE(report(lines).contains("not carried over to WAV output: ID3 tags")) << report(lines);
+}
+
+// A file with more markers than are carried keeps the first ones, and the run names the rest.
+TEST(RendererFiles, MarkersPastTheCarriedNumberAreNamed)
+{
+    RenderWorkspace work;
+    constexpr int markers = FileMetadata::maxCarriedEntries + 200;
+    std::map<juce::String, juce::String> metadata { { "NumCuePoints", juce::String(markers) } };
+    for (int i = 0; i < markers; ++i)
+    {
+        metadata["Cue" + juce::String(i) + "Identifier"] = juce::String(i + 1);
+        metadata["Cue" + juce::String(i) + "Offset"] = juce::String(i * 4);
+    }
+    juce::StringPairArray values;
+    values.addMap(metadata);
+    writeIntegers(work.folder.getChildFile("many.wav"), randomSamples(1, 6000, 16, 12), 16, 48000.0, values);
+    ASSERT_EQ(readIntegers(work.folder.getChildFile("many.wav")).metadata["NumCuePoints"], juce::String(markers));
+
+    juce::StringArray lines;
+    ASSERT_EQ(runRenderer({ "many.wav", "-o", "out" }, work.folder, &lines), 0) << report(lines);
+    EXPECT_TRUE(report(lines).contains("not carried over to WAV output: markers and regions past the first "
+                                       + juce::String(FileMetadata::maxCarriedEntries)))
+        << report(lines);
+    const auto carried = readIntegers(work.folder.getChildFile("out/many.wav")).metadata;
+    EXPECT_EQ(carried["NumCuePoints"], juce::String(FileMetadata::maxCarriedEntries));
+    const auto last = juce::String(FileMetadata::maxCarriedEntries - 1);
+    EXPECT_EQ(carried["Cue" + last + "Offset"], juce::String((FileMetadata::maxCarriedEntries - 1) * 4));
+
+    // A damaged AIFF file whose 14-byte marker chunk claims 23,297 markers, which its reader then
+    // reads: shaping it took hours while every marker was carried.
+    const auto damaged = work.folder.getChildFile("damaged.aiff");
+    ASSERT_TRUE(juce::File(PULVEX_FIXTURES_DIR).getChildFile("aiff-23297-markers-in-a-14-byte-chunk.aiff").copyFileTo(damaged));
+    lines.clear();
+    runRenderer({ "damaged.aiff", "-o", "out" }, work.folder, &lines);
+    EXPECT_TRUE(report(lines).contains("markers and regions past the first " + juce::String(FileMetadata::maxCarriedEntries)))
+        << report(lines);
+    EXPECT_TRUE(work.folder.getChildFile("out/damaged.aiff").existsAsFile()) << report(lines);
 }
 
 namespace

@@ -1,6 +1,9 @@
 #include "render/FileMetadata.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <map>
 #include <utility>
 
 namespace FileMetadata
@@ -25,25 +28,75 @@ juce::StringArray describe(const juce::StringPairArray& metadata)
     return kinds;
 }
 
-juce::StringPairArray carriable(const juce::StringPairArray& metadata)
+juce::StringPairArray carriable(const juce::StringPairArray& metadata, juce::StringArray& cut)
 {
-    // Each count, and the key that every entry it counts holds.
-    const std::pair<const char*, const char*> counts[] = { { "NumCuePoints", "Cue%dOffset" },
-                                                           { "NumCueLabels", "CueLabel%dIdentifier" },
-                                                           { "NumCueNotes", "CueNote%dIdentifier" },
-                                                           { "NumCueRegions", "CueRegion%dIdentifier" },
-                                                           { "NumSampleLoops", "Loop%dStart" } };
-    auto result = metadata;
-    for (const auto& [count, entryKey] : counts)
+    // Each count, the prefix of the keys of the entries it counts (followed by the entry's number),
+    // the key that every entry holds, and what its entries are in words. The longer prefixes that
+    // begin like a shorter one come first.
+    struct List
     {
-        if (! metadata.containsKey(count))
+        const char *count, *prefix, *entryKey, *kind;
+    };
+    const List lists[] = { { "NumCueLabels", "CueLabel", "Identifier", "markers and regions" },
+                           { "NumCueNotes", "CueNote", "Identifier", "markers and regions" },
+                           { "NumCueRegions", "CueRegion", "Identifier", "markers and regions" },
+                           { "NumCuePoints", "Cue", "Offset", "markers and regions" },
+                           { "NumSampleLoops", "Loop", "Start", "loop points" } };
+
+    // The keys are looked up and copied once each, ignoring case as the array does: a file may claim,
+    // and its reader then hold, tens of thousands of entries, and a search of the whole array for
+    // each one took minutes.
+    std::map<juce::String, juce::String> values;
+    for (int i = 0; i < metadata.size(); ++i)
+        values.emplace(metadata.getAllKeys()[i].toLowerCase(), metadata.getAllValues()[i]);
+
+    int carried[std::size(lists)] = {};
+    for (size_t list = 0; list < std::size(lists); ++list)
+    {
+        const auto& [count, prefix, entryKey, kind] = lists[list];
+        const auto claimed = values.find(juce::String(count).toLowerCase());
+        carried[list] = -1; // no count: every entry is kept
+        if (claimed == values.end())
             continue;
-        const int claimed = std::max(0, metadata[count].getIntValue());
         int held = 0;
-        while (held < claimed && metadata.containsKey(juce::String(entryKey).replace("%d", juce::String(held))))
+        const int promised = std::max(0, claimed->second.getIntValue());
+        while (held < promised && values.count((juce::String(prefix) + juce::String(held) + entryKey).toLowerCase()) != 0)
             ++held;
-        result.set(count, juce::String(held));
+        if (held > maxCarriedEntries)
+        {
+            cut.addIfNotAlreadyThere(kind);
+            held = maxCarriedEntries;
+        }
+        carried[list] = held;
     }
+
+    // The entries past a list's carried count are left out, and each count is what is carried.
+    std::map<juce::String, juce::String> kept;
+    for (int i = 0; i < metadata.size(); ++i)
+    {
+        const auto& key = metadata.getAllKeys()[i];
+        bool keep = true;
+        for (size_t list = 0; list < std::size(lists); ++list)
+        {
+            const auto prefixLength = static_cast<int>(std::strlen(lists[list].prefix));
+            if (! key.startsWithIgnoreCase(lists[list].prefix) || ! juce::CharacterFunctions::isDigit(key[prefixLength]))
+                continue;
+            keep = carried[list] < 0 || juce::CharacterFunctions::getIntValue<int>(key.getCharPointer() + prefixLength) < carried[list];
+            break;
+        }
+        if (keep)
+            kept.emplace_hint(kept.end(), key, metadata.getAllValues()[i]);
+    }
+    for (size_t list = 0; list < std::size(lists); ++list)
+        if (carried[list] >= 0)
+            for (const auto& [key, value] : kept)
+                if (key.equalsIgnoreCase(lists[list].count))
+                {
+                    kept[key] = juce::String(carried[list]);
+                    break;
+                }
+    juce::StringPairArray result;
+    result.addMap(kept);
     return result;
 }
 

@@ -219,7 +219,10 @@ FileRenderer::Result FileRenderer::render(const juce::File& input, const juce::F
     // format cannot take is named.
     const bool sameFormat = reader->getFormatName() == format->getFormatName();
     const bool isFlac = reader->getFormatName() == juce::FlacAudioFormat().getFormatName();
-    const auto carried = sameFormat && ! isFlac ? FileMetadata::carriable(reader->metadataValues) : juce::StringPairArray();
+    juce::StringArray cut;
+    const auto carried = sameFormat && ! isFlac ? FileMetadata::carriable(reader->metadataValues, cut) : juce::StringPairArray();
+    for (const auto& kind : cut)
+        result.leftBehind.add(kind + " past the first " + juce::String(FileMetadata::maxCarriedEntries));
     if (! sameFormat)
         result.leftBehind = isFlac                        ? FlacMetadata::describe(input)
                             : input.hasFileExtension("mp3") ? (FileMetadata::hasId3Tags(input) ? juce::StringArray("ID3 tags")
