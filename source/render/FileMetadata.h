@@ -14,7 +14,7 @@ juce::StringArray describe(const juce::StringPairArray& metadata);
 // look every entry up through the whole metadata (the AIFF writer every label for every marker), so
 // that a file holding tens of thousands (a 5 KB AIFF file claiming 23,297 markers does, as its
 // reader reads them) took hours to write.
-constexpr int maxCarriedEntries = 256;
+constexpr int maxCarriedEntries = 128;
 
 // A WAV or AIFF reader's metadata as its format's writer may take it: each count of markers, labels,
 // notes, regions and loops no larger than the entries the file really held, nor than
