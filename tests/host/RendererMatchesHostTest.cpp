@@ -11,6 +11,19 @@
 
 #include <cstring>
 
+namespace
+{
+// All the renderer printed. JUCE's Windows child process stops reading when the pipe is empty and the
+// program has ended, and on a busy machine it can find the pipe empty just before the program's last
+// lines arrive, and the program ended just after: so it reads once more after the end.
+juce::String allOutputOf(juce::ChildProcess& program)
+{
+    auto output = program.readAllProcessOutput();
+    program.waitForProcessToFinish(60000);
+    return output + program.readAllProcessOutput();
+}
+} // namespace
+
 TEST(RendererAndHost, ShapeAFileTheSameWay)
 {
     constexpr double rate = 44100.0;
@@ -37,7 +50,7 @@ TEST(RendererAndHost, ShapeAFileTheSameWay)
                                                    folder.getFile().getChildFile("out").getFullPathName(), "--attack", "-40",
                                                    "--sustain", "65", "--speed", "20", "--output", "-3.5", "--block",
                                                    juce::String(blockSize) }));
-    const auto report = renderer.readAllProcessOutput();
+    const auto report = allOutputOf(renderer);
     ASSERT_EQ(renderer.getExitCode(), 0u) << report;
 
     juce::AudioBuffer<float> rendered(2, length);
@@ -100,7 +113,7 @@ TEST(RendererAndHost, ReadAPresetTheHostWrote)
     ASSERT_TRUE(renderer.start(juce::StringArray { HostedPlugin::fromEnvironmentOr("PULVEX_RENDERER", PULVEX_RENDERER).getFullPathName(),
                                                    "--state", file.getFile().getFullPathName(), "--save-state",
                                                    saved.getFile().getFullPathName() }));
-    const auto report = renderer.readAllProcessOutput();
+    const auto report = allOutputOf(renderer);
     EXPECT_EQ(renderer.getExitCode(), 0u) << report;
     EXPECT_TRUE(report.contains("attack 33 %   sustain -80 %   speed 75 %   output -6.0 dB")) << report;
 }
