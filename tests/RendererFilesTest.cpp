@@ -292,6 +292,13 @@ TEST(RendererFiles, MarkersPastTheCarriedNumberAreNamed)
     }
     juce::StringPairArray values;
     values.addMap(metadata);
+    // The entries past those carried are not handed to the writer either: its lookups run through
+    // every key it is given.
+    juce::StringArray cut;
+    const auto handed = FileMetadata::carriable(values, cut);
+    EXPECT_EQ(handed["NumCuePoints"], juce::String(FileMetadata::maxCarriedEntries));
+    EXPECT_FALSE(handed.containsKey("Cue" + juce::String(FileMetadata::maxCarriedEntries) + "Offset"));
+    EXPECT_EQ(cut, juce::StringArray("markers and regions"));
     writeIntegers(work.folder.getChildFile("many.wav"), randomSamples(1, 6000, 16, 12), 16, 48000.0, values);
     ASSERT_EQ(readIntegers(work.folder.getChildFile("many.wav")).metadata["NumCuePoints"], juce::String(markers));
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-#include <utility>
+#include <set>
 
 namespace FileMetadata
 {
@@ -43,24 +43,23 @@ juce::StringPairArray carriable(const juce::StringPairArray& metadata, juce::Str
                            { "NumCuePoints", "Cue", "Offset", "markers and regions" },
                            { "NumSampleLoops", "Loop", "Start", "loop points" } };
 
-    // The keys are looked up and copied once each, ignoring case as the array does: a file may claim,
-    // and its reader then hold, tens of thousands of entries, and a search of the whole array for
-    // each one took minutes.
-    std::map<juce::String, juce::String> values;
-    for (int i = 0; i < metadata.size(); ++i)
-        values.emplace(metadata.getAllKeys()[i].toLowerCase(), metadata.getAllValues()[i]);
+    // Each key is looked up and copied once, ignoring case as the array does: a file may claim, and
+    // its reader then hold, tens of thousands of entries, and a search of the whole array for each
+    // one took minutes.
+    std::set<juce::String> keys;
+    for (const auto& key : metadata.getAllKeys())
+        keys.insert(key.toLowerCase());
 
-    int carried[std::size(lists)] = {};
+    int carried[std::size(lists)] = {}; // -1 where the file has no count: its entries are all kept
     for (size_t list = 0; list < std::size(lists); ++list)
     {
         const auto& [count, prefix, entryKey, kind] = lists[list];
-        const auto claimed = values.find(juce::String(count).toLowerCase());
-        carried[list] = -1; // no count: every entry is kept
-        if (claimed == values.end())
+        carried[list] = -1;
+        if (! metadata.containsKey(count))
             continue;
+        const int promised = std::max(0, metadata[count].getIntValue());
         int held = 0;
-        const int promised = std::max(0, claimed->second.getIntValue());
-        while (held < promised && values.count((juce::String(prefix) + juce::String(held) + entryKey).toLowerCase()) != 0)
+        while (held < promised && keys.count((juce::String(prefix) + juce::String(held) + entryKey).toLowerCase()) != 0)
             ++held;
         if (held > maxCarriedEntries)
         {
@@ -70,31 +69,32 @@ juce::StringPairArray carriable(const juce::StringPairArray& metadata, juce::Str
         carried[list] = held;
     }
 
-    // The entries past a list's carried count are left out, and each count is what is carried.
+    // Each count becomes what is carried, and the entries past it are left out.
     std::map<juce::String, juce::String> kept;
     for (int i = 0; i < metadata.size(); ++i)
     {
         const auto& key = metadata.getAllKeys()[i];
+        auto value = metadata.getAllValues()[i];
         bool keep = true;
         for (size_t list = 0; list < std::size(lists); ++list)
         {
-            const auto prefixLength = static_cast<int>(std::strlen(lists[list].prefix));
-            if (! key.startsWithIgnoreCase(lists[list].prefix) || ! juce::CharacterFunctions::isDigit(key[prefixLength]))
+            if (carried[list] < 0)
                 continue;
-            keep = carried[list] < 0 || juce::CharacterFunctions::getIntValue<int>(key.getCharPointer() + prefixLength) < carried[list];
-            break;
+            if (key.equalsIgnoreCase(lists[list].count))
+            {
+                value = juce::String(carried[list]);
+                break;
+            }
+            const auto prefixLength = static_cast<int>(std::strlen(lists[list].prefix));
+            if (key.startsWithIgnoreCase(lists[list].prefix) && juce::CharacterFunctions::isDigit(key[prefixLength]))
+            {
+                keep = juce::CharacterFunctions::getIntValue<int>(key.getCharPointer() + prefixLength) < carried[list];
+                break;
+            }
         }
         if (keep)
-            kept.emplace_hint(kept.end(), key, metadata.getAllValues()[i]);
+            kept.emplace(key, value);
     }
-    for (size_t list = 0; list < std::size(lists); ++list)
-        if (carried[list] >= 0)
-            for (const auto& [key, value] : kept)
-                if (key.equalsIgnoreCase(lists[list].count))
-                {
-                    kept[key] = juce::String(carried[list]);
-                    break;
-                }
     juce::StringPairArray result;
     result.addMap(kept);
     return result;
