@@ -290,7 +290,12 @@ def placed(desktop, window):
         time.sleep(0.5)
     shown = ", ".join("not viewable" if place is None else "{} x {} at {}, {}".format(*place[2:], *place[:2])
                       for place in seen)
-    fail(f"the window {window} did not settle on the screen (the last readings, half a second apart: {shown})")
+    # Whether the window is still there (a host may have made a new one in its place), and what is.
+    now = subprocess.run(["xwininfo", "-id", window], env=desktop.env, capture_output=True, text=True)
+    state = [line.strip() for line in (now.stdout + now.stderr).splitlines() if "Map State" in line or "error" in line.lower()]
+    fail(f"the window {window} did not settle on the screen (the last readings, half a second apart: {shown}); now: "
+         f"{' '.join(state)}; the plug-in's window now: {plugin_window(desktop)}; the windows on the screen larger than "
+         f"100 x 100:\n{describe_windows(desktop, 100)}")
 
 
 def menu_window(desktop):
