@@ -178,8 +178,8 @@ local function use_dummy_backend()
 end
 
 if step == "window" then
-  -- The JACK server the window's Ardour will use, so that it finds the session's engine unchanged.
-  check(AudioEngine:set_backend("JACK", "", "") ~= nil, "no JACK backend")
+  -- The backend the window's Ardour will use, so that it finds the session's engine unchanged.
+  use_dummy_backend()
   check(create_session(folder .. "/" .. name, name, 48000) ~= nil, "could not create the session")
   local list = Session:new_audio_track(2, 2, nil, 1, "Shaped", ARDOUR.PresentationInfo.max_order,
                                        ARDOUR.TrackMode.Normal, true)

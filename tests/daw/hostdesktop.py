@@ -310,17 +310,19 @@ def menu_window(desktop):
     return None
 
 
+# Ardour as a user leaves it after the first run, with its Dummy backend (hidden unless asked for).
 ARDOUR_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <Ardour>
   <Config>
     <Option name="try-autostart-engine" value="1"/>
+    <Option name="hide-dummy-backend" value="0"/>
   </Config>
   <Extra>
     <AudioMIDISetup>
       <EngineStates>
-        <State backend="JACK" driver="" device="" input-device="" output-device="" sample-rate="48000"
+        <State backend="None (Dummy)" driver="Normal Speed" device="Impulses" input-device="" output-device="" sample-rate="48000"
                buffer-size="512" n-periods="2" input-latency="0" output-latency="0" lm-input="" lm-output=""
-               active="1" use-buffered-io="0" midi-option="" lru="1"><MIDIDevices/></State>
+               active="1" use-buffered-io="0" midi-option="No MIDI I/O" lru="1"><MIDIDevices/></State>
       </EngineStates>
     </AudioMIDISetup>
   </Extra>
@@ -331,8 +333,13 @@ ARDOUR_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 def ardour_session(desktop, work, bundle, plugin, attempt):
     """A session of Ardour's own, made by its Lua interpreter, with the plug-in at its defaults on a
     track, saved as with the plug-in's window open; and Ardour set up as a user leaves it after the
-    first run: the JACK server chosen, its engine started with the last session. Returns the
-    session's folder, a new one for each attempt."""
+    first run: its audio system chosen, its engine started with the last session. Returns the
+    session's folder, a new one for each attempt.
+
+    The audio system is Ardour's own Dummy backend, not the desktop's JACK server: under load, JACK
+    1.9.21 now and then read Ardour's requests out of step (its log: "CheckSize error", then a port
+    property's text taken for requests) and closed Ardour's client, whose transport then stood
+    still ("JACK HALTED")."""
     home = work / "home"
     fmt = "VST3" if bundle.endswith(".vst3") else "LV2"
     here = Path(__file__).resolve().parent
@@ -350,7 +357,10 @@ def ardour_session(desktop, work, bundle, plugin, attempt):
         fail(f"Ardour's interpreter made no session:\n{run.stdout[-2000:]}")
     # The window that was open when the session was saved, as Ardour records it.
     shown = f'<Extra><UI><Window name="{html.escape(window[1])}" visible="1" x-off="40" y-off="40" x-size="-1" y-size="-1" custom-ui="1"/></UI></Extra>'
-    session.write_text(session.read_text().replace("</Session>", f"  {shown}\n</Session>"))
+    # Without the interpreter's note of its engine's devices, which the window's Ardour would warn
+    # about in a dialog waiting for a click, as it does when a session comes from another machine.
+    text = re.sub(r"\s*<EngineHints [^>]*/>", "", session.read_text())
+    session.write_text(text.replace("</Session>", f"  {shown}\n</Session>"))
     config = home / ".config" / "ardour7"
     config.mkdir(parents=True, exist_ok=True)
     (config / ".a7").touch()  # the first run's questions already answered
