@@ -69,18 +69,18 @@ def stop(process):
 
 
 class Desktop:
-    """Xvfb with openbox and a JACK server of this test's own."""
+    """Xvfb with openbox and, unless told otherwise, a JACK server of this test's own."""
 
-    def __init__(self, work, xft_dpi=None, gdk_scale=None, screen=None):
+    def __init__(self, work, xft_dpi=None, gdk_scale=None, screen=None, jack=True):
         self.processes = []
         self.jack_lock = None
         try:
-            self.start(work, xft_dpi, gdk_scale, screen)
+            self.start(work, xft_dpi, gdk_scale, screen, jack)
         except BaseException:
             self.close()
             raise
 
-    def start(self, work, xft_dpi, gdk_scale, screen):
+    def start(self, work, xft_dpi, gdk_scale, screen, jack):
         read_end, write_end = os.pipe()
         # A desktop scaled by its font resolution has the screen to match, unless one is given.
         if screen is None:
@@ -131,6 +131,8 @@ class Desktop:
                 self.processes.append(subprocess.Popen(["xsettingsd", "-c", str(settings)], env=self.env,
                                                        stdout=log, stderr=subprocess.STDOUT, preexec_fn=ends_with_test))
             wait_for("the XSETTINGS manager serving", lambda: "Took ownership" in xsettings_log.read_text())
+        if not jack:
+            return
         # JACK keeps one machine-wide table of servers, of eight places, and frees the place of a
         # server that died without leaving it only for a new server of the same name. So the servers
         # are named from a set of eight, and each test holds a lock on its name for as long as its
@@ -410,7 +412,12 @@ class HostRun:
             raise
         return self
 
-    def __exit__(self, *_):
+    def __exit__(self, kind, value, _):
+        if kind is SystemExit and value.code not in (0, None) and self.process is not None:
+            # A failing test says whether the host is still there, and what it said last.
+            exited = self.process.poll()
+            print(f"{self.host} {'is still running' if exited is None else f'exited with status {exited}'}; "
+                  f"its output ends:\n{self.host_log()[-1500:]}")
         if self.host == "wine":
             subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=str(self.work / "home" / ".wine")))
         if self.process is not None:
@@ -434,7 +441,8 @@ class HostRun:
         opener.write_text(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.opened}"\n')
         opener.chmod(0o755)
 
-        self.desktop = desktop = Desktop(work, self.xft_dpi, self.gdk_scale, self.screen)
+        # Ardour runs on its own Dummy backend (ardour_session says why).
+        self.desktop = desktop = Desktop(work, self.xft_dpi, self.gdk_scale, self.screen, jack=host != "ardour")
         env = dict(desktop.env, LV2_PATH=str(work / "lv2"), PATH=f"{work / 'bin'}:{os.environ['PATH']}", **self.extra_env)
         self.log = log = open(work / "host.log", "w")
         if host.startswith("jalv"):

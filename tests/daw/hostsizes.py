@@ -39,8 +39,9 @@ def check_sizes(run, check):
     gave it (no band of the host's background; larger than its largest size, the window centres its
     design on its own chassis). The host must stop at the smallest size, 800 x 480, which the
     plug-in's window states in its X size hints, and the grip must grow the window and bring it down
-    to 800 x 480 (in Ardour's VST3, to the first size, which Ardour keeps as the smallest). check(ok,
-    what) is told each outcome."""
+    to 800 x 480 (in Ardour's VST3, to the first size, which Ardour keeps as the smallest); then the
+    host's window asked for 1400 x 900 again, which the plug-in's must fill. check(ok, what) is told
+    each outcome."""
     host, desktop, window = run.host, run.desktop, run.window
     opened = size_of(desktop, window)
     # The host's own window is the child of the window manager's frame.
@@ -100,4 +101,9 @@ def check_sizes(run, check):
     check(out[0] > back[0] and out[1] > back[1], "the grip growing the window")
     down = drag_grip(-600, -400)
     check(down == lowest, f"the grip bringing the window down to {lowest[0]} x {lowest[1]}: {down[0]} x {down[1]}")
+    # After the grip, the host's window made larger again: the window follows it (a host that read
+    # the limits the window stated during the drag would hold it at the grip's last size).
+    grown = after_host_resize(1400, 900, "after the grip")
+    check(grown[0] > lowest[0] and grown[1] > lowest[1], f"the window growing with the host's after the grip: "
+                                                         f"{grown[0]} x {grown[1]}")
 

@@ -125,10 +125,8 @@ def main():
             playhead = wait_for("", moved, or_none=True)
             if not playhead:
                 seen = session_view.read_text()[-600:] if session_view.exists() else "no instant.xml"
-                jack_log = work / "jackd.log"
                 fail(f"Space after the drag starting Ardour's transport, and Ctrl+S saving the session: not within "
-                     f"{TIMEOUT:.0f} s; the saved view:\n{seen}\nArdour's output ends:\n{run.host_log()[-1500:]}\n"
-                     f"the JACK server's output ends:\n{jack_log.read_text()[-800:] if jack_log.exists() else ''}")
+                     f"{TIMEOUT:.0f} s; the saved view:\n{seen}")
             key("space")
             saved_session = session_folder / "pulvex-check.ardour"
             modes_before = transport_modes(saved_session)

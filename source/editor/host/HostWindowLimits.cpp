@@ -1,6 +1,7 @@
 #include "editor/host/HostWindowLimits.h"
 
 #include "editor/host/EditorScaleInWindow.h"
+#include "editor/host/HostSizeRestatement.h"
 
 HostWindowLimits::HostWindowLimits(juce::AudioProcessorEditor& e) : editor(e)
 {
@@ -39,6 +40,10 @@ void HostWindowLimits::mouseUp(const juce::MouseEvent&)
 {
     gripDragged = false;
     update();
+    // The limits are back to the editor's own; a host that read the drag's may read them again only
+    // when told the window's size.
+    if (auto* holder = editor.getParentComponent())
+        holder->postCommandMessage(HostSizeRestatement::commandId);
 }
 
 namespace

@@ -6,7 +6,8 @@
 // units (the host's scale included), so that the host and the window manager can read it there (on
 // X11, as the window's size hints), and no largest size: larger, the editor centres its design.
 // While the editor's corner grip is dragged, both are the size the grip asks for, so that a host
-// which sizes its window by them follows the grip both ways; when the drag ends, they are as before.
+// which sizes its window by them follows the grip both ways; when the drag ends, they are as before,
+// and the component holding the editor is asked to tell the host the window's size again.
 // A window of its own, with a frame and limits of its own, is left alone.
 class HostWindowLimits : private juce::ComponentListener, private juce::MouseListener
 {
