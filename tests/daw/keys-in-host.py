@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Typing and keys in a real host's own window, as a user meets them: the host runs on a desktop of
-its own (Xvfb with the openbox window manager, a JACK server with the dummy driver), and the window is
+its own (Xvfb with the openbox window manager; a JACK server with the dummy driver, or Ardour's own
+Dummy backend), and the window is
 driven with xdotool at positions taken from the window's own layout (pulvex_window_layout).
 
 In one instance of the host, its window just opened:
