@@ -1,6 +1,6 @@
 """A desktop of a test's own (Xvfb with the openbox window manager and, for hosts other than Ardour,
-a JACK server with the dummy driver) and one fresh instance of a real host on it, showing the plug-in's window: what the tests of
-the window in real hosts share."""
+a JACK server with the dummy driver) and one fresh instance of a real host on it, showing the
+plug-in's window: what the tests of the window in real hosts share."""
 
 import ctypes
 import fcntl
