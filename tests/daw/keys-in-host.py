@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Typing and keys in a real host's own window, as a user meets them: the host runs on a desktop of
 its own (Xvfb with the openbox window manager; a JACK server with the dummy driver, or Ardour's own
-Dummy backend), and the window is
-driven with xdotool at positions taken from the window's own layout (pulvex_window_layout).
+Dummy backend), and the window is driven with xdotool at positions taken from the window's own
+layout (pulvex_window_layout).
 
 In one instance of the host, its window just opened:
   1. a drag of the Attack knob, then Ctrl+Z; then F1, which asks the system to open the manual; in
@@ -123,7 +123,7 @@ def main():
             def moved():
                 key("ctrl+s")
                 return session_view.exists() and re.search(r' playhead="([1-9][0-9]*)"', session_view.read_text())
-            playhead = wait_for("", moved, or_none=True)
+            playhead = wait_for("the saved playhead moving", moved, or_none=True)
             if not playhead:
                 seen = session_view.read_text()[-600:] if session_view.exists() else "no instant.xml"
                 fail(f"Space after the drag starting Ardour's transport, and Ctrl+S saving the session: not within "
