@@ -35,9 +35,21 @@ run_windows() {
     wineserver -w
     return "$status"
 }
-# A Windows environment variable, and a Windows path as this machine sees it.
-windows_variable() { wine cmd /c "echo %$1%" | tr -d '\r'; }
-unix_path() { winepath -u "$1" | tr -d '\r'; }
+# A Windows environment variable, and a Windows path as this machine sees it. Every check after
+# them rests on their answer: one that fails stops the script, saying what Wine said.
+wine_answer() { # wine_answer WHAT COMMAND...: the command's output, without carriage returns
+    local what="$1" answer status=0
+    shift
+    answer="$(WINEDEBUG=err+all "$@" 2>"$work/wine-answer.err")" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAILED: Wine telling $what (status $status); it said:" >&2
+        cat "$work/wine-answer.err" >&2
+        return "$status"
+    fi
+    printf '%s\n' "$answer" | tr -d '\r'
+}
+windows_variable() { wine_answer "%$1%" wine cmd /c "echo %$1%"; }
+unix_path() { wine_answer "where $1 is" winepath -u "$1"; }
 registry_value() { # registry_value KEY NAME: the value's data, or nothing
     wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//Ip"
 }
