@@ -80,6 +80,15 @@ function(pulvex_compile_edited_juce_module)
     endforeach()
     list(REMOVE_DUPLICATES files)
 
+    # The unit includes JUCE's other files by paths relative to itself, so an edited copy left from an
+    # edit since dropped would still be compiled in place of JUCE's: it goes.
+    file(GLOB_RECURSE written RELATIVE "${out}" "${out}/*")
+    foreach(file IN LISTS written)
+        if(NOT file IN_LIST files AND NOT file STREQUAL "${arg_MODULE}.cpp")
+            file(REMOVE "${out}/${file}")
+        endif()
+    endforeach()
+
     # The unit includes each edited copy by its full path, and everything else from JUCE's folder.
     set(unit_edits "")
     foreach(file IN LISTS files)
