@@ -50,8 +50,14 @@ wine_answer() { # wine_answer WHAT COMMAND...: the command's output, without car
 }
 windows_variable() { wine_answer "%$1%" wine cmd /c "echo %$1%"; }
 unix_path() { wine_answer "where $1 is" winepath -u "$1"; }
-registry_value() { # registry_value KEY NAME: the value's data, or nothing
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//Ip"
+registry_value() { # registry_value KEY NAME: the value's data, or nothing where Wine finds none
+    local answer status=0
+    answer="$(WINEDEBUG=err+all wine reg query "$1" /v "$2" 2>"$work/wine-answer.err")" || status=$?
+    if [ "$status" -ne 0 ] && ! grep -q "Unable to find" <<< "$answer"; then
+        echo "Wine telling $2 of $1 failed (status $status); it said:" >&2
+        cat "$work/wine-answer.err" >&2
+    fi
+    printf '%s\n' "$answer" | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//Ip"
 }
 
 wine wineboot --init >/dev/null 2>&1
@@ -165,7 +171,8 @@ check "the uninstaller runs silently" run_windows "$program_folder_windows\\Unin
 check "the bundle is gone" test ! -e "$bundle"
 check "the program folder is gone" test ! -e "$program_folder"
 check "the manual's Start-menu entries are gone" test ! -e "$start_menu"
-check "the entry in installed programs is gone" bash -c '! wine reg query "$1" >/dev/null 2>&1' _ "$uninstall_key"
+check "the entry in installed programs is gone" \
+    bash -c 'wine reg query "$1" 2>/dev/null | grep -q "Unable to find the specified registry key"' _ "$uninstall_key"
 check "the PATH entry is gone, the rest of PATH kept" \
     bash -c '[ "$1" = 0 ] && [ -n "$2" ]' _ "$(path_entries)" "$(registry_value "$environment_key" Path)"
 check "the factory presets are gone" test ! -e "$presets/Default.vstpreset"
