@@ -50,14 +50,15 @@ wine_answer() { # wine_answer WHAT COMMAND...: the command's output, without car
 }
 windows_variable() { wine_answer "%$1%" wine cmd /c "echo %$1%"; }
 unix_path() { wine_answer "where $1 is" winepath -u "$1"; }
-registry_value() { # registry_value KEY NAME: the value's data, or nothing where Wine finds none
+# A registry query whose "not found" is an answer, not a failure.
+registry_query() {
     local answer status=0
-    answer="$(WINEDEBUG=err+all wine reg query "$1" /v "$2" 2>"$work/wine-answer.err")" || status=$?
-    if [ "$status" -ne 0 ] && ! grep -q "Unable to find" <<< "$answer"; then
-        echo "Wine telling $2 of $1 failed (status $status); it said:" >&2
-        cat "$work/wine-answer.err" >&2
-    fi
-    printf '%s\n' "$answer" | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//Ip"
+    answer="$(wine reg query "$1" /v "$2")" || status=$?
+    printf '%s\n' "$answer"
+    [ "$status" -eq 0 ] || grep -q "Unable to find" <<< "$answer" || return "$status"
+}
+registry_value() { # registry_value KEY NAME: the value's data, or nothing where Wine finds none
+    wine_answer "$2 of $1" registry_query "$1" "$2" | sed -n "s/^ *$2 *REG_[A-Z_]* *//Ip"
 }
 
 wine wineboot --init >/dev/null 2>&1
